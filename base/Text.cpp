@@ -1,0 +1,49 @@
+#include "Text.h"
+
+#include <algorithm>
+
+#include "CodePage.h"
+
+namespace merlux {
+namespace {
+
+char32_t FoldCase(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    if (c == 0xFF) return 0x178;
+    return c;
+}
+
+}  // namespace
+
+std::string Pad3(long number) {
+    const std::string digits = std::to_string(number);
+    if (number < 10) return "00" + digits;
+    if (number < 100) return "0" + digits;
+    return digits;
+}
+
+std::string AddressText(long group, long element) { return Pad3(group) + "/" + Pad3(element); }
+
+std::string FilterChars(std::string_view text, std::string_view set, bool keep,
+                        CompareMode mode) {
+    std::u32string chars = DecodeUtf8(set);
+    if (mode == CompareMode::Text) {
+        std::transform(chars.begin(), chars.end(), chars.begin(), FoldCase);
+    }
+    std::string out;
+    for (char32_t c : DecodeUtf8(text)) {
+        const char32_t probe = mode == CompareMode::Text ? FoldCase(c) : c;
+        const bool inSet = chars.find(probe) != std::u32string::npos;
+        if (inSet == keep) AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string ToUpperLatin1(std::string_view utf8) {
+    std::string out;
+    for (char32_t c : DecodeUtf8(utf8)) AppendUtf8(out, FoldCase(c));
+    return out;
+}
+
+}  // namespace merlux

@@ -1,0 +1,27 @@
+// Small text helpers every layer shares: the one number padding and FilterChars.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace merlux {
+
+// The padding of every shown group, element, control and alarm-device number:
+// below 10 "00" in front, 10 to 99 "0" in front, otherwise as it is ("007", "042", "123").
+std::string Pad3(long number);
+
+// Address text of an element: "GGG/EEE" ("000/000" = in no group).
+std::string AddressText(long group, long element);
+
+enum class CompareMode { Binary, Text };
+
+// Returns, in their order, the characters of `text` that occur in `set` (keep = true) or
+// those that do not (keep = false). CompareMode::Text matches without regard to case.
+std::string FilterChars(std::string_view text, std::string_view set, bool keep,
+                        CompareMode mode = CompareMode::Binary);
+
+// Upper-cases a UTF-8 text as the German user expects: ASCII and Latin-1 letters
+// (ß stays ß); everything else unchanged.
+std::string ToUpperLatin1(std::string_view utf8);
+
+}  // namespace merlux
