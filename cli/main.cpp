@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "Command.h"
-#include "app/ProgramPaths.h"
-#include "app/QtSettingsStore.h"
+#include "app/platform/ProgramPaths.h"
+#include "app/platform/QtSettingsStore.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
 
