@@ -4,8 +4,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 
-#include "platform/QtSettingsStore.h"
-#include "platform/ProgramPaths.h"
+#include "app/platform/QtSettingsStore.h"
+#include "app/platform/ProgramPaths.h"
 #include "base/Startup.h"
 
 int main(int argc, char* argv[]) {

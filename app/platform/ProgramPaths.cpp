@@ -1,4 +1,4 @@
-#include "platform/ProgramPaths.h"
+#include "app/platform/ProgramPaths.h"
 
 #include <QCoreApplication>
 

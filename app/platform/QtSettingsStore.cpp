@@ -1,4 +1,4 @@
-#include "platform/QtSettingsStore.h"
+#include "app/platform/QtSettingsStore.h"
 
 #include <QStringList>
 
