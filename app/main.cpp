@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "app/platform/QtSettingsStore.h"
+#include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramPaths.h"
 #include "base/Startup.h"
 
@@ -19,6 +20,14 @@ int main(int argc, char* argv[]) {
     const std::string message = merlux::LoadStartupLanguage(settings, merlux::ProgramLangFolder());
     if (!message.empty()) {
         QMessageBox::warning(nullptr, "Merlux", QString::fromStdString(message));
+    }
+
+    if (!settings.AssociationRegistered()) {
+        const auto program = merlux::ProgramFolder() / "merlux";
+        if (merlux::RegisterFileAssociation("BIG", "BIG Datei", "Volmar Programmierdatei", program)
+                .empty()) {
+            settings.SetAssociationRegistered();
+        }
     }
 
     QMainWindow window;
