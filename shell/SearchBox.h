@@ -1,0 +1,47 @@
+// The information panel's search box ("MG:", "Melder:", "Suchen") and the error-listing
+// panel that decodes one line of the panel's error listing into the element it concerns.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace merlux::shell {
+
+// Whether a typed character may join a search field: digits only, at most three, and no
+// leading "0" ("10" can be typed, "0" alone cannot).
+bool SearchFieldAccepts(const std::string& current, char typed);
+
+// The outcome of "Suchen": a message text (82 no file, 212 no group, 213 no element) or
+// the text prefix of the element's address node (text 1150 + "GGG/EEE").
+struct SearchRequest {
+    int messageText = 0;
+    std::string nodeTextPrefix;
+};
+SearchRequest BuildSearch(bool fileLoaded, const std::string& group, const std::string& element);
+
+// One row of the error-code list (values 1 to 10).
+struct ErrorCodeRow {
+    int value;
+    const char* code;  // "00209" ...
+    int descriptionText;
+    int header1Text, header2Text;
+    int label1Text, label2Text;
+};
+const std::vector<ErrorCodeRow>& ErrorCodeRows();
+const ErrorCodeRow* FindErrorCode(int value);
+
+// The list entries of the error-listing panel.
+std::vector<std::string> LineComputerEntries();   // "01h" .. "0Ch" (values 1 to 12)
+std::vector<std::string> SpecificationEntries();  // "00h" .. "FFh"
+
+// The connection decoded from the first specification byte for an error code value:
+// 00220 maps 81h/82h to 1 and 83h/84h to 3, 00219 maps 01h..04h to 1..4, every other case
+// gives the byte's value.
+int DecodeConnection(int errorCodeValue, int spec1);
+
+// The key of the element node that "Anzeigen" marks: "Platz" + line computer + "AS" +
+// connection + "EL" + second specification byte.
+std::string ErrorListingNodeKey(int lineComputer, int connection, int spec2);
+
+}  // namespace merlux::shell

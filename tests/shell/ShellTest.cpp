@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "base/LangText.h"
+#include "shell/Ribbon.h"
+#include "shell/SearchBox.h"
+
+namespace merlux::shell {
+namespace {
+
+TEST(Ribbon, TabsGroupsAndCommandsInTheirOrder) {
+    const auto& tabs = RibbonLayout();
+    std::vector<int> tabCaptions;
+    std::vector<int> ids;
+    for (const auto& t : tabs) {
+        tabCaptions.push_back(t.captionText);
+        for (const auto& g : t.groups) {
+            for (const auto& c : g.commands) ids.push_back(c.id);
+        }
+    }
+    EXPECT_EQ(tabCaptions, (std::vector<int>{4, 5, 719, 6, 7}));
+    EXPECT_EQ(ids, (std::vector<int>{3, 4, 5, 6, 35, 2, 28, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                     22, 23, 24, 25, 26, 27, 37, 38, 21, 30, 31, 33}));
+    EXPECT_EQ(tabs[1].groups[0].captionText, 14);
+    EXPECT_EQ(tabs[1].groups[1].captionText, 15);
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size());
+}
+
+TEST(Ribbon, Preconditions) {
+    struct Row { int id; ShellState state; Gate gate; int text; };
+    const ShellState none{};
+    const ShellState file{.fileLoaded = true};
+    // Connected but still initialising: the port is open, the panel not yet online.
+    const ShellState initialising{.fileLoaded = true, .portOpen = true};
+    const ShellState online{.fileLoaded = true, .panelOnline = true, .portOpen = true};
+    for (Row r : {
+             Row{cmd::kPrint, none, Gate::Message, 82}, Row{cmd::kPrint, file, Gate::Run, 0},
+             Row{cmd::kXmlExport, none, Gate::Message, 82},
+             Row{cmd::kLineReadout, initialising, Gate::Message, 116},
+             Row{cmd::kLineReadout, online, Gate::Run, 0},
+             Row{cmd::kIdentifiers, none, Gate::Run, 0},
+             Row{cmd::kNetworkLogging, initialising, Gate::Notice, 0},
+             Row{cmd::kNetworkLogging, file, Gate::Run, 0},
+             Row{cmd::kEventCapture, online, Gate::Notice, 0},
+             Row{cmd::kOptions, none, Gate::Run, 0}, Row{cmd::kOpen, none, Gate::Run, 0},
+         }) {
+        const GateResult g = CheckCommand(r.id, r.state);
+        EXPECT_EQ(g.gate, r.gate) << "command " << r.id;
+        EXPECT_EQ(g.messageText, r.text) << "command " << r.id;
+    }
+}
+
+TEST(SearchBox, TypingRules) {
+    EXPECT_FALSE(SearchFieldAccepts("", '0'));  // no leading zero
+    EXPECT_TRUE(SearchFieldAccepts("", '1'));
+    EXPECT_TRUE(SearchFieldAccepts("1", '0'));  // "10" can be typed
+    EXPECT_TRUE(SearchFieldAccepts("12", '5'));
+    EXPECT_FALSE(SearchFieldAccepts("125", '1'));  // three digits at most
+    EXPECT_FALSE(SearchFieldAccepts("125", '0'));
+    EXPECT_FALSE(SearchFieldAccepts("1", 'a'));
+}
+
+TEST(SearchBox, SearchMessagesAndPrefix) {
+    LangTexts().Set(1150, "Adresse: ");
+    EXPECT_EQ(BuildSearch(false, "5", "12").messageText, 82);
+    EXPECT_EQ(BuildSearch(true, "", "12").messageText, 212);
+    EXPECT_EQ(BuildSearch(true, "5", "").messageText, 213);
+    EXPECT_EQ(BuildSearch(true, "5", "12").nodeTextPrefix, "Adresse: 005/012");
+    EXPECT_EQ(BuildSearch(true, "255", "3").nodeTextPrefix, "Adresse: 255/003");
+    EXPECT_EQ(BuildSearch(true, " 7x", "1").nodeTextPrefix, "Adresse: 007/001");
+    LangTexts().Set(1150, "");
+}
+
+TEST(ErrorListing, CodesAndDecoding) {
+    ASSERT_EQ(ErrorCodeRows().size(), 10u);
+    const ErrorCodeRow* r = FindErrorCode(2);
+    ASSERT_TRUE(r);
+    EXPECT_STREQ(r->code, "00210");
+    EXPECT_EQ(r->header1Text, 1170);
+    EXPECT_EQ(r->label1Text, 1169);
+    EXPECT_EQ(FindErrorCode(11), nullptr);
+
+    EXPECT_EQ(LineComputerEntries().front(), "01h");
+    EXPECT_EQ(LineComputerEntries().back(), "0Ch");
+    EXPECT_EQ(SpecificationEntries()[0x83], "83h");
+
+    struct Row { int code; int spec1; int connection; };
+    for (Row c : {Row{5, 0x81, 1}, Row{5, 0x82, 1}, Row{5, 0x83, 3}, Row{5, 0x84, 3},
+                  Row{5, 0x05, 5}, Row{4, 0x03, 3}, Row{1, 0x03, 3}, Row{1, 0x83, 0x83}}) {
+        EXPECT_EQ(DecodeConnection(c.code, c.spec1), c.connection) << c.code << " " << c.spec1;
+    }
+    EXPECT_EQ(ErrorListingNodeKey(3, 1, 17), "Platz3AS1EL17");
+}
+
+}  // namespace
+}  // namespace merlux::shell
