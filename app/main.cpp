@@ -1,10 +1,11 @@
 // Merlux: start-up. Loads the language table from the library the settings name (or
 // German), then shows the main window.
 #include <QApplication>
-#include <QMainWindow>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "app/platform/QtSettingsStore.h"
+#include "app/FrmMerlux.h"
 #include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramPaths.h"
 #include "base/Startup.h"
@@ -18,7 +19,7 @@ int main(int argc, char* argv[]) {
     merlux::QtSettingsStore store;
     merlux::AppSettings settings(store);
     const std::string message = merlux::LoadStartupLanguage(settings, merlux::ProgramLangFolder());
-    if (!message.empty()) {
+    if (!message.empty() && QGuiApplication::platformName() != "offscreen") {
         QMessageBox::warning(nullptr, "Merlux", QString::fromStdString(message));
     }
 
@@ -30,9 +31,19 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    QMainWindow window;
-    window.setWindowTitle(QString::fromStdString("Merlux " + merlux::VersionText()));
-    window.resize(1024, 700);
-    window.show();
+    merlux::FrmMerlux window(settings);
+    window.showMaximized();
+
+    // --screenshot FILE: saves a picture of the window after start-up and ends; used by
+    // scripts/screenshots for the README.
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype shot = args.indexOf("--screenshot");
+    if (shot > 0 && shot + 1 < args.size()) {
+        const QString file = args[shot + 1];
+        QTimer::singleShot(1500, &window, [&window, file] {
+            window.grab().save(file);
+            QCoreApplication::quit();
+        });
+    }
     return app.exec();
 }

@@ -1,0 +1,152 @@
+// The main window: side buttons, the two tabbed view areas with their trees, the splitter,
+// the information, error-listing and element-overview panels, the ribbon and status bar.
+// It shows the model and the live state and calls the core; the rules live in shell/.
+#pragma once
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+#include <vector>
+
+#include "base/Settings.h"
+#include "shell/Ribbon.h"
+
+namespace merlux {
+
+class RibbonBar;
+
+// Twips (1/1440 inch) to device-independent pixels at 96 dpi.
+constexpr int Twips(int twips) { return (twips + 7) / 15; }
+
+class FrmMerlux : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmMerlux(AppSettings& settings, QWidget* parent = nullptr);
+
+    // Re-reads every caption from the language table, each on its own.
+    void ApplyTexts();
+    void ShowNodePath(const QString& path);
+    // offline = true: panel commands off, Refresh on; both "Alle ... abschalten" off.
+    void SetOnlineAppearance(bool offline);
+    shell::ShellState State() const { return state_; }
+
+    // Exposed for the widget tests.
+    QTreeWidget* InstallationTree() const { return installationTree_; }
+    QTreeWidget* GroupTree() const { return groupTree_; }
+    QTreeWidget* ControlTree() const { return controlTree_; }
+    QTreeWidget* AlarmTree() const { return alarmTree_; }
+    QTreeWidget* StateTreeView() const { return stateTree_; }
+    RibbonBar* Ribbon() const { return ribbon_; }
+    // Runs a ribbon command as if it had been chosen.
+    void RunCommand(int id);
+
+signals:
+    // Every message box the window shows, with its text (tests listen here).
+    void messageShown(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildLayout();
+    QWidget* BuildSideButtons();
+    QWidget* BuildLeftArea();
+    QWidget* BuildRightArea();
+    QWidget* BuildInfoPanel();
+    QWidget* BuildErrorListingPanel();
+    QWidget* BuildElementOverview();
+    void BuildStatusBar();
+    void Relayout();
+    void ShowMessage(const QString& text);
+    void ShowMessageText(int textNumber);
+    void NotAvailableYet(const QString& what);
+    void Caption(QObject* target, int textNumber, std::function<void(const QString&)> set);
+
+    AppSettings& settings_;
+    DisplayColours display_;
+    shell::ShellState state_;
+    std::vector<std::function<void()>> captionSetters_;
+
+    RibbonBar* ribbon_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QWidget* installationPage_ = nullptr;
+    QWidget* projectPage_ = nullptr;
+
+    QPushButton* refreshButton_ = nullptr;
+    QPushButton* zentraleButton_ = nullptr;
+    QPushButton* serviceButton_ = nullptr;
+    QPushButton* melderButton_ = nullptr;
+    QPushButton* gruppenButton_ = nullptr;
+    QPushButton* linienButton_ = nullptr;
+    QPushButton* panelButton_ = nullptr;
+    QPushButton* connectButton_ = nullptr;
+    QProgressBar* activityBar_ = nullptr;
+    QLabel* logo_ = nullptr;
+
+    QTabWidget* leftTabs_ = nullptr;
+    QTabWidget* rightTabs_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QTreeWidget* installationTree_ = nullptr;
+    QTreeWidget* stateTree_ = nullptr;
+    QPlainTextEdit* printerLog_ = nullptr;
+    QToolButton* printerLogToggle_ = nullptr;
+    QTreeWidget* groupTree_ = nullptr;
+    QTreeWidget* controlTree_ = nullptr;
+    QTreeWidget* alarmTree_ = nullptr;
+    QLabel* controlCount_ = nullptr;
+    QLabel* alarmCount_ = nullptr;
+    QRadioButton* activateOn_ = nullptr;
+    QRadioButton* activateOff_ = nullptr;
+    QRadioButton* switchOn_ = nullptr;
+    QRadioButton* switchOff_ = nullptr;
+    QPushButton* activateButton_ = nullptr;
+    QPushButton* switchButton_ = nullptr;
+
+    QLineEdit* nameField_ = nullptr;
+    QLabel* projectLabel_ = nullptr;
+    QLabel* panelFileLabel_ = nullptr;
+    QLabel* fileLabel_ = nullptr;
+    QLabel* fileDateLabel_ = nullptr;
+    QLabel* modifiedLabel_ = nullptr;
+    QLabel* freeGroupsLabel_ = nullptr;
+    QPushButton* infoPanelButton_ = nullptr;
+    QPushButton* allControlsOff_ = nullptr;
+    QPushButton* allAlarmsOff_ = nullptr;
+    QProgressBar* loadProgress_ = nullptr;
+    QLineEdit* searchGroup_ = nullptr;
+    QLineEdit* searchElement_ = nullptr;
+
+    QComboBox* errLineComputer_ = nullptr;
+    QComboBox* errCode_ = nullptr;
+    QComboBox* errSpec1_ = nullptr;
+    QComboBox* errSpec2_ = nullptr;
+    QLineEdit* errLineComputerValue_ = nullptr;
+    QLineEdit* errConnection_ = nullptr;
+    QLineEdit* errSpec2Value_ = nullptr;
+    QLabel* errDescription_ = nullptr;
+    QLabel* errHeader1_ = nullptr;
+    QLabel* errHeader2_ = nullptr;
+    QLabel* errLabel1_ = nullptr;
+    QLabel* errLabel2_ = nullptr;
+
+    QLabel* pathLabel_ = nullptr;
+    QToolButton* printerPane_ = nullptr;
+    QToolButton* loudspeakerPane_ = nullptr;
+    QTimer relayoutTimer_;
+};
+
+}  // namespace merlux

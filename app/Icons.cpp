@@ -1,0 +1,277 @@
+#include "app/Icons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <array>
+#include <functional>
+
+namespace merlux {
+namespace {
+
+using Painter = std::function<void(QPainter&, const QRectF&)>;
+
+// Paints on demand at the size and device-pixel ratio asked for.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(Painter paint) : paint_(std::move(paint)) {}
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        if (mode == QIcon::Disabled) p->setOpacity(0.4);
+        paint_(*p, QRectF(rect));
+        p->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
+    }
+    QIconEngine* clone() const override { return new DrawnIconEngine(paint_); }
+
+private:
+    Painter paint_;
+};
+
+QIcon Drawn(Painter p) { return QIcon(new DrawnIconEngine(std::move(p))); }
+
+// A round badge with a short label: the element types.
+Painter Badge(QColor fill, QString label, bool square = false) {
+    return [fill, label, square](QPainter& p, const QRectF& r) {
+        const QRectF box = r.adjusted(r.width() * 0.06, r.height() * 0.06, -r.width() * 0.06,
+                                      -r.height() * 0.06);
+        p.setPen(QPen(fill.darker(160), std::max(1.0, r.width() / 16)));
+        p.setBrush(fill);
+        if (square) {
+            p.drawRoundedRect(box, r.width() / 6, r.height() / 6);
+        } else {
+            p.drawEllipse(box);
+        }
+        QFont f;
+        f.setBold(true);
+        f.setPixelSize(std::max(4, static_cast<int>(r.height() * (label.size() > 2 ? 0.34 : 0.44))));
+        p.setFont(f);
+        p.setPen(fill.lightness() > 150 ? Qt::black : Qt::white);
+        p.drawText(box, Qt::AlignCenter, label);
+    };
+}
+
+struct ElementLook {
+    const char* label;
+    QColor colour;
+    bool square;
+};
+
+// Detectors round, modules and indicators square; ZL devices in the muted variant.
+const std::array<ElementLook, 25> kElementLooks = {{
+    {"", Qt::gray, false},
+    {"W", QColor(0xE0, 0x50, 0x30), false},   // 1 heat
+    {"O", QColor(0x50, 0x90, 0xE0), false},   // 2 optical
+    {"I", QColor(0x90, 0x60, 0xD0), false},   // 3 ionisation
+    {"H", QColor(0xD0, 0x20, 0x20), true},    // 4 manual call point
+    {"HLA", QColor(0xE0, 0x90, 0x20), true},  // 5
+    {"ADK", QColor(0x40, 0xA0, 0x70), true},  // 6
+    {"ADS", QColor(0x70, 0x70, 0x70), true},  // 7
+    {"EA", QColor(0x30, 0x70, 0x90), true},   // 8
+    {"ÜA", QColor(0x20, 0x60, 0xB0), true},   // 9
+    {"ÜE", QColor(0x20, 0x90, 0xB0), true},   // 10
+    {"L1", QColor(0xB0, 0x40, 0x80), true},   // 11
+    {"L2", QColor(0xB0, 0x40, 0xA0), true},   // 12
+    {"AL", QColor(0xF0, 0xC0, 0x20), true},   // 13
+    {"?", QColor(0xA0, 0xA0, 0xA0), false},   // 14 without identifier
+    {"ADS", QColor(0x90, 0x90, 0x90), true},  // 15
+    {"H", QColor(0xC0, 0x70, 0x70), true},    // 16 ZL
+    {"A", QColor(0x70, 0x90, 0xC0), false},   // 17 ZL
+    {"HLA", QColor(0xC0, 0xA0, 0x70), true},  // 18 ZL
+    {"ADK", QColor(0x70, 0xB0, 0x90), true},  // 19 ZL
+    {"E", QColor(0x80, 0xA0, 0xB0), true},    // 20
+    {"?", QColor(0xA0, 0xA0, 0xA0), true},    // 21
+    {"A", QColor(0x80, 0x80, 0xB0), true},    // 22
+    {"A", QColor(0x90, 0x90, 0xB0), true},    // 23
+    {"?", QColor(0xA0, 0xA0, 0xA0), true},    // 24
+}};
+
+Painter Rack(QColor colour, int bays) {
+    return [colour, bays](QPainter& p, const QRectF& r) {
+        const QRectF box = r.adjusted(r.width() * 0.08, r.height() * 0.15, -r.width() * 0.08,
+                                      -r.height() * 0.15);
+        p.setPen(QPen(colour.darker(170), std::max(1.0, r.width() / 16)));
+        p.setBrush(colour);
+        p.drawRoundedRect(box, r.width() / 10, r.width() / 10);
+        p.setPen(QPen(colour.darker(200), std::max(1.0, r.width() / 20)));
+        for (int i = 1; i <= bays; ++i) {
+            const double x = box.left() + box.width() * i / (bays + 1);
+            p.drawLine(QPointF(x, box.top() + box.height() * 0.2),
+                       QPointF(x, box.bottom() - box.height() * 0.2));
+        }
+    };
+}
+
+Painter LineSymbol(bool ring) {
+    return [ring](QPainter& p, const QRectF& r) {
+        p.setPen(QPen(QColor(0x30, 0x30, 0x30), std::max(1.5, r.width() / 10)));
+        p.setBrush(Qt::NoBrush);
+        if (ring) {
+            p.drawEllipse(r.adjusted(r.width() * 0.18, r.height() * 0.25, -r.width() * 0.18,
+                                     -r.height() * 0.25));
+        } else {
+            p.drawLine(QPointF(r.left() + r.width() * 0.1, r.center().y()),
+                       QPointF(r.right() - r.width() * 0.1, r.center().y()));
+            p.setBrush(QColor(0x30, 0x30, 0x30));
+            p.drawEllipse(QPointF(r.right() - r.width() * 0.15, r.center().y()), r.width() * 0.08,
+                          r.width() * 0.08);
+        }
+    };
+}
+
+Painter Dot(QColor colour) {
+    return [colour](QPainter& p, const QRectF& r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(r.center(), r.width() * 0.16, r.height() * 0.16);
+    };
+}
+
+}  // namespace
+
+QIcon TreeImage(int index) {
+    if (index >= 1 && index <= 24) {
+        const ElementLook& look = kElementLooks[static_cast<size_t>(index)];
+        return Drawn(Badge(look.colour, QString::fromUtf8(look.label), look.square));
+    }
+    switch (index) {
+        case 25: return Drawn(Rack(QColor(0x60, 0xA0, 0x60), 3));   // module group
+        case 26: return Drawn(Rack(QColor(0x90, 0x90, 0xC0), 1));   // place types
+        case 27: return Drawn(Rack(QColor(0xC0, 0xC0, 0x90), 1));
+        case 28: return Drawn(Rack(QColor(0xC0, 0x90, 0x90), 1));
+        case 29: return Drawn(Rack(QColor(0x90, 0xC0, 0xC0), 2));
+        case 30: return Drawn(Rack(QColor(0xB0, 0xB0, 0xB0), 0));
+        case 31: return Drawn(LineSymbol(false));
+        case 32: return Drawn(LineSymbol(true));
+        case 33: return Drawn(Badge(QColor(0xC0, 0x50, 0x50), "S", true));
+        case 35: return Drawn(Badge(QColor(0x50, 0x80, 0xC0), "MG", true));
+        case 36: return Drawn(Dot(QColor(0x70, 0x70, 0x70)));
+        case 45: return Drawn(Badge(QColor(0xD0, 0x80, 0x30), "S", true));
+        case 46: return Drawn(Badge(QColor(0x30, 0x80, 0xD0), "S", true));
+        case 47: return Drawn(Badge(QColor(0x80, 0x30, 0xD0), "S", true));
+        default: return {};
+    }
+}
+
+QIcon PictureIcon(Picture picture) {
+    switch (picture) {
+        case Picture::Printer:
+            return Drawn([](QPainter& p, const QRectF& r) {
+                p.setPen(QPen(Qt::black, std::max(1.0, r.width() / 16)));
+                p.setBrush(Qt::white);
+                p.drawRect(r.adjusted(r.width() * .28, r.height() * .1, -r.width() * .28, -r.height() * .5));
+                p.setBrush(QColor(0x70, 0x70, 0x70));
+                p.drawRoundedRect(r.adjusted(r.width() * .1, r.height() * .4, -r.width() * .1, -r.height() * .2), 2, 2);
+                p.setBrush(Qt::white);
+                p.drawRect(r.adjusted(r.width() * .28, r.height() * .65, -r.width() * .28, -r.height() * .08));
+            });
+        case Picture::Loudspeaker:
+            return Drawn([](QPainter& p, const QRectF& r) {
+                QPainterPath path;
+                path.moveTo(r.left() + r.width() * .12, r.top() + r.height() * .38);
+                path.lineTo(r.left() + r.width() * .32, r.top() + r.height() * .38);
+                path.lineTo(r.left() + r.width() * .55, r.top() + r.height() * .15);
+                path.lineTo(r.left() + r.width() * .55, r.top() + r.height() * .85);
+                path.lineTo(r.left() + r.width() * .32, r.top() + r.height() * .62);
+                path.lineTo(r.left() + r.width() * .12, r.top() + r.height() * .62);
+                path.closeSubpath();
+                p.setPen(QPen(Qt::black, std::max(1.0, r.width() / 16)));
+                p.setBrush(QColor(0x40, 0x40, 0x40));
+                p.drawPath(path);
+                p.setBrush(Qt::NoBrush);
+                p.drawArc(r.adjusted(r.width() * .45, r.height() * .3, -r.width() * .15, -r.height() * .3), -60 * 16, 120 * 16);
+                p.drawArc(r.adjusted(r.width() * .4, r.height() * .15, -r.width() * .05, -r.height() * .15), -60 * 16, 120 * 16);
+            });
+        case Picture::OperatingPanel:
+            return Drawn([](QPainter& p, const QRectF& r) {
+                p.setPen(QPen(Qt::black, std::max(1.0, r.width() / 24)));
+                p.setBrush(QColor(0xE0, 0xE0, 0xD8));
+                p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 4, 4);
+                p.setBrush(QColor(0x00, 0xC0, 0xC0));
+                p.drawRect(QRectF(r.left() + r.width() * .1, r.top() + r.height() * .12, r.width() * .8, r.height() * .3));
+                const QColor leds[] = {Qt::red, Qt::yellow, Qt::green, QColor(0xFF, 0x80, 0)};
+                for (int i = 0; i < 4; ++i) {
+                    p.setBrush(leds[i]);
+                    p.drawEllipse(QPointF(r.left() + r.width() * (.2 + .2 * i), r.top() + r.height() * .58), r.width() * .05, r.width() * .05);
+                }
+                p.setBrush(QColor(0x90, 0x90, 0x90));
+                for (int i = 0; i < 5; ++i) {
+                    p.drawRect(QRectF(r.left() + r.width() * (.1 + .165 * i), r.top() + r.height() * .72, r.width() * .12, r.height() * .14));
+                }
+            });
+        case Picture::BoxOpen:
+        case Picture::BoxClosed: {
+            const bool open = picture == Picture::BoxOpen;
+            return Drawn([open](QPainter& p, const QRectF& r) {
+                QPainterPath path;
+                const QPointF c = r.center();
+                const double s = r.width() * .28;
+                if (open) {
+                    path.moveTo(c.x() - s, c.y() + s / 2);
+                    path.lineTo(c.x(), c.y() - s / 2);
+                    path.lineTo(c.x() + s, c.y() + s / 2);
+                } else {
+                    path.moveTo(c.x() - s, c.y() - s / 2);
+                    path.lineTo(c.x(), c.y() + s / 2);
+                    path.lineTo(c.x() + s, c.y() - s / 2);
+                }
+                p.setPen(QPen(Qt::black, std::max(1.5, r.width() / 8)));
+                p.drawPath(path);
+            });
+        }
+        case Picture::Program:
+            return QIcon(ProgramPicture(256, 256));
+    }
+    return {};
+}
+
+QPixmap ProgramPicture(int width, int height) {
+    QPixmap pm(width, height);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0, 0, width, height);
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    g.setColorAt(0, QColor(0xB0, 0x10, 0x10));
+    g.setColorAt(1, QColor(0x40, 0x40, 0x40));
+    p.fillRect(r, g);
+    // A stylised detector: a dome over a base, with the name below.
+    const double s = std::min(width, height);
+    p.setPen(QPen(Qt::white, s / 60));
+    p.setBrush(QColor(0xF4, 0xF4, 0xF0));
+    p.drawChord(QRectF(r.center().x() - s * .25, r.top() + s * .12, s * .5, s * .5), 0, 180 * 16);
+    p.drawRect(QRectF(r.center().x() - s * .3, r.top() + s * .37, s * .6, s * .06));
+    p.setBrush(QColor(0xE0, 0x20, 0x20));
+    p.drawEllipse(QPointF(r.center().x(), r.top() + s * .3), s * .03, s * .03);
+    QFont f;
+    f.setBold(true);
+    f.setPixelSize(static_cast<int>(s * .14));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, height * .55, width, height * .25), Qt::AlignCenter, "Merlux");
+    return pm;
+}
+
+QIcon ActivityIcon(int step) {
+    step = ((step % 6) + 6) % 6;
+    return Drawn([step](QPainter& p, const QRectF& r) {
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 6; ++i) {
+            const double angle = (i * 60.0 - 90.0) * 3.14159265 / 180.0;
+            const QPointF c(r.center().x() + std::cos(angle) * r.width() * .32,
+                            r.center().y() + std::sin(angle) * r.height() * .32);
+            p.setBrush(i == step ? QColor(0x20, 0xC0, 0x20) : QColor(0xA0, 0xA0, 0xA0));
+            p.drawEllipse(c, r.width() * .11, r.width() * .11);
+        }
+    });
+}
+
+}  // namespace merlux
