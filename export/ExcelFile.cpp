@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint16_t kBof = 9;
 constexpr uint16_t kEof = 10;
+constexpr uint16_t kWorksheet = 0x0010;
 constexpr uint16_t kInteger = 2;
 constexpr uint16_t kNumber = 3;
 constexpr uint16_t kLabel = 4;
@@ -23,6 +24,7 @@ constexpr uint16_t kHeader = 20;
 constexpr uint16_t kFooter = 21;
 constexpr uint16_t kPrintGrid = 43;
 constexpr uint16_t kProtect = 18;
+constexpr uint16_t kCodePage = 66;
 
 void Put16(std::string& out, unsigned v) {
     out.push_back(static_cast<char>(v & 0xFF));
@@ -75,9 +77,11 @@ int ExcelFile::CreateFile(const std::filesystem::path& path) {
         file_ = std::make_unique<FileSink>(path);
     }
     open_ = true;
+    // Version 2 and sheet type 0x0010 (worksheet). Type 10 (0x000A), once written here,
+    // is no sheet type at all and strict readers refuse the file.
     std::string data;
     Put16(data, 2);
-    Put16(data, 10);
+    Put16(data, kWorksheet);
     return Record(kBof, data);
 }
 
@@ -173,6 +177,13 @@ int ExcelFile::TextRecord(uint16_t code, std::string_view utf8) {
 
 int ExcelFile::SetHeader(std::string_view text) { return TextRecord(kHeader, text); }
 int ExcelFile::SetFooter(std::string_view text) { return TextRecord(kFooter, text); }
+
+int ExcelFile::SetCodePage(int codePage) {
+    if (codePage < 0 || codePage > 65535) return Fail(kExcelOutOfRange, "code page out of range");
+    std::string data;
+    Put16(data, static_cast<unsigned>(codePage));
+    return Record(kCodePage, data);
+}
 
 int ExcelFile::SetPrintGridLines(bool yes) {
     std::string data;

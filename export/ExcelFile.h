@@ -53,7 +53,7 @@ public:
     ExcelFile(const ExcelFile&) = delete;
     ExcelFile& operator=(const ExcelFile&) = delete;
 
-    // Starts a worksheet (BOF). An existing file of that name is replaced when the sheet
+    // Starts a worksheet (BOF: version 2, worksheet type 0x0010). An existing file of that name is replaced when the sheet
     // is closed, never before, so a failed export keeps the old file.
     int CreateFile(const std::filesystem::path& path);
     // Kinds 0 (16-bit integer), 1 (double) and 2 (text, UTF-8 in); another kind writes
@@ -65,6 +65,9 @@ public:
     int SetFont(std::string_view name, int height, int format);
     int SetHeader(std::string_view text);
     int SetFooter(std::string_view text);
+    // CODEPAGE record (66): tells readers which code page the texts use (1252 here);
+    // without it some readers take the texts as ASCII.
+    int SetCodePage(int codePage);
     int SetPrintGridLines(bool yes);
     bool PrintGridLines() const { return printGridLines_; }
     int SetProtectSpreadsheet(bool yes);

@@ -11,6 +11,7 @@ void SheetWriter::Keep(int result) {
 void SheetWriter::Begin() {
     firstError_.clear();
     Keep(excel_.CreateFile(path_));
+    Keep(excel_.SetCodePage(1252));
     Keep(excel_.SetFont("Arial", 10, 0));
     Keep(excel_.SetFont("Arial", 10, kFontBold));
 }

@@ -20,7 +20,8 @@ public:
 
     void SetFileName(std::filesystem::path path) { path_ = std::move(path); }
     const std::filesystem::path& FileName() const { return path_; }
-    // Starts an empty sheet with its two fonts: 0 plain and 1 bold (format code B 64).
+    // Starts an empty sheet: code page 1252 and two fonts, 0 plain and 1 bold (format
+    // code B 64).
     void Begin();
     // Value kind 2 writes `text`; format code A is the cell's alignment code and format
     // code B its font code (0 plain, 64 bold).

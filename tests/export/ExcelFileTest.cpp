@@ -29,12 +29,13 @@ protected:
     ExcelFile xl{sink};
 };
 
+// The BOF names the worksheet type 0x0010; readers such as xlrd refuse any other type.
 TEST(ExcelFile, BofAndEofFrameTheSheet) {
     StringSink sink;
     ExcelFile xl(sink);
     ASSERT_EQ(xl.CreateFile("x.xls"), kExcelOk);
     ASSERT_EQ(xl.CloseFile(), kExcelOk);
-    EXPECT_EQ(Hex(sink.Bytes()), "09 00 04 00 02 00 0A 00 0A 00 00 00");
+    EXPECT_EQ(Hex(sink.Bytes()), "09 00 04 00 02 00 10 00 0A 00 00 00");
     EXPECT_EQ(xl.CloseFile(), kExcelNotOpen);
 }
 
@@ -79,6 +80,7 @@ TEST_F(ExcelBytes, RecordKinds) {
         {"footer", [](ExcelFile& x) { return x.SetFooter(""); }, "15 00 01 00 00"},
         {"grid lines yes", [](ExcelFile& x) { return x.SetPrintGridLines(true); }, "2B 00 02 00 01 00"},
         {"grid lines no", [](ExcelFile& x) { return x.SetPrintGridLines(false); }, "2B 00 02 00 00 00"},
+        {"code page 1252", [](ExcelFile& x) { return x.SetCodePage(1252); }, "42 00 02 00 E4 04"},
         {"protect yes", [](ExcelFile& x) { return x.SetProtectSpreadsheet(true); }, "12 00 02 00 01 00"},
         {"EOF", [](ExcelFile& x) { return x.CloseFile(); }, "0A 00 00 00"},
     };
