@@ -62,9 +62,8 @@ int16_t AppSettings::Comport() const {
 void AppSettings::SetComport(int16_t port) {
     store_.SetValue(kComport, kComport, std::to_string(port));
 }
-std::string AppSettings::ComportDevice() const {
-    return ComPortDeviceName(store_.Get(kComport, kComport));
-}
+std::string AppSettings::ComportSetting() const { return store_.Get(kComport, kComport); }
+std::string AppSettings::ComportDevice() const { return ComPortDeviceName(ComportSetting()); }
 void AppSettings::SetComportDevice(const std::string& device) {
     store_.SetValue(kComport, kComport, device);
 }

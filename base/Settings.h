@@ -86,6 +86,8 @@ public:
     void SetLogoPath(const std::string& path);
     int16_t Comport() const;  // 1 to 16; 1 when empty or not a number
     void SetComport(int16_t port);
+    // The stored text as it is: a port number or a device path; "" when missing.
+    std::string ComportSetting() const;
     // The device a stored Comport names: a number n is /dev/ttyS(n-1); a path stands as is.
     std::string ComportDevice() const;
     void SetComportDevice(const std::string& device);
