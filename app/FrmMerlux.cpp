@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +13,10 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "app/FrmOption.h"
+#include "app/Help.h"
 #include "app/Icons.h"
+#include "app/SmallWindows.h"
 #include "app/RibbonBar.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
@@ -54,6 +59,7 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     setWindowTitle(QString::fromStdString("Merlux " + VersionText()));
     setWindowIcon(PictureIcon(Picture::Program));
     display_ = settings_.Display();
+    session_ = shell::Session::FromSettings(settings_);
     BuildLayout();
     BuildStatusBar();
     setMinimumSize(Twips(14000), Twips(9485));
@@ -64,6 +70,42 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     state_.lastFileKnown = !settings_.LastFile().empty();
     ApplyTexts();
     SetOnlineAppearance(true);
+    installationTree_->installEventFilter(this);
+    LoadLogo();
+}
+
+void FrmMerlux::LoadLogo() {
+    if (session_.logoPath.empty()) {
+        logo_->clear();
+        return;
+    }
+    QPixmap pm(QString::fromStdString(session_.logoPath));
+    if (pm.isNull()) {
+        ShowMessage(Text(1146) + " " + QString::fromStdString(session_.logoPath) + " " + Text(1147));
+        settings_.SetLogoPath("");
+        session_.logoPath.clear();
+        logo_->clear();
+        return;
+    }
+    logo_->setPixmap(pm.scaled(Twips(1440), Twips(1440), Qt::KeepAspectRatio,
+                               Qt::SmoothTransformation));
+}
+
+void FrmMerlux::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        ShowHelpTopic("Programmoberflache.html", this);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool FrmMerlux::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == installationTree_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        ShowHelpTopic("elementmenu.html", this);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FrmMerlux::Caption(QObject* target, int textNumber, std::function<void(const QString&)> set) {
@@ -515,6 +557,22 @@ void FrmMerlux::RunCommand(int id) {
     }
     switch (id) {
         case shell::cmd::kExit: close(); return;
+        case shell::cmd::kOptions: {
+            FrmOption options(settings_, session_, 0, this);
+            connect(&options, &FrmOption::messageShown, this, &FrmMerlux::messageShown);
+            connect(&options, &FrmOption::logoChanged, this, [this] { LoadLogo(); });
+            options.exec();
+            return;
+        }
+        case shell::cmd::kHelp: OpenHelpFile(this); return;
+        case shell::cmd::kAbout: {
+            FrmInfo info(this);
+            info.exec();
+            return;
+        }
+        case shell::cmd::kWebSite:
+            QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFolder() + "/index.html"));
+            return;
         default: NotAvailableYet(QString("Befehl %1").arg(id)); return;
     }
 }

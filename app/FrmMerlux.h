@@ -23,6 +23,7 @@
 
 #include "base/Settings.h"
 #include "shell/Ribbon.h"
+#include "shell/Session.h"
 
 namespace merlux {
 
@@ -42,6 +43,7 @@ public:
     // offline = true: panel commands off, Refresh on; both "Alle ... abschalten" off.
     void SetOnlineAppearance(bool offline);
     shell::ShellState State() const { return state_; }
+    shell::Session& Session() { return session_; }
 
     // Exposed for the widget tests.
     QTreeWidget* InstallationTree() const { return installationTree_; }
@@ -59,6 +61,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -74,9 +78,11 @@ private:
     void ShowMessage(const QString& text);
     void ShowMessageText(int textNumber);
     void NotAvailableYet(const QString& what);
+    void LoadLogo();
     void Caption(QObject* target, int textNumber, std::function<void(const QString&)> set);
 
     AppSettings& settings_;
+    shell::Session session_;
     DisplayColours display_;
     shell::ShellState state_;
     std::vector<std::function<void()>> captionSetters_;

@@ -6,6 +6,7 @@
 
 #include "app/platform/QtSettingsStore.h"
 #include "app/FrmMerlux.h"
+#include "app/SmallWindows.h"
 #include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramPaths.h"
 #include "base/Startup.h"
@@ -32,7 +33,12 @@ int main(int argc, char* argv[]) {
     }
 
     merlux::FrmMerlux window(settings);
-    window.showMaximized();
+    QWidget* splash = merlux::CreateSplash();
+    splash->show();
+    QTimer::singleShot(1000, &window, [&window, splash] {
+        window.showMaximized();
+        splash->close();
+    });
 
     // --screenshot FILE: saves a picture of the window after start-up and ends; used by
     // scripts/screenshots for the README.
@@ -40,7 +46,7 @@ int main(int argc, char* argv[]) {
     const qsizetype shot = args.indexOf("--screenshot");
     if (shot > 0 && shot + 1 < args.size()) {
         const QString file = args[shot + 1];
-        QTimer::singleShot(1500, &window, [&window, file] {
+        QTimer::singleShot(2500, &window, [&window, file] {
             window.grab().save(file);
             QCoreApplication::quit();
         });

@@ -1,0 +1,17 @@
+// The help pages: HTML files of our own in the program folder's help/, opened in the
+// desktop's browser by their topic names.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace merlux {
+
+// Opens the page of that topic; returns false (after showing text 1120) when it is missing.
+bool ShowHelpTopic(const QString& topic, QWidget* parent = nullptr);
+// The help as a whole (its start page).
+bool OpenHelpFile(QWidget* parent = nullptr);
+// Where the pages are looked for.
+QString HelpFolder();
+
+}  // namespace merlux
