@@ -1,0 +1,114 @@
+// What the link tells the program: the observer interface the windows, merlux-cli monitor
+// and the tests implement. Every method has an empty default, so a view overrides only
+// what it shows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace merlux::link {
+
+// The link's states: closed; open and initialising; online; stalled (port open, no control
+// byte for 12 s); closing (the 500 ms between a disconnect request and CloseLink()).
+enum class LinkState { Closed, Open, Online, Stalled, Closing };
+const char* LinkStateName(LinkState s);  // "closed", "open", "online", "stalled", "closing"
+
+// The values the dispatcher keeps.
+enum class PanelValue {
+    CpuVersionText,
+    PanelClock,
+    PanelFileName,
+    ProgVersionText,
+    ProgDateText,
+    ProgTimeText,
+    PanelAlarmCount,
+    PanelTexts,
+    CustomerTextPart1,
+    CustomerTextPart2,
+    PrinterLinesLeft,
+    EventCounter,
+};
+const char* PanelValueName(PanelValue v);
+
+enum class TreeKind { Installation, Groups, Controls, Alarms };
+const char* TreeKindName(TreeKind t);  // "installation", "groups", "controls", "alarms"
+
+enum class Highlight { White, Blue, Yellow, Magenta, Red, Green };
+const char* HighlightName(Highlight h);  // "white", "blue", ...
+
+enum class LogCategory { Inspektionsalarm, Feueralarm, Ausloesung, Stoerung, Abschaltung };
+
+// The initialisation window (FrmInit): four steps, each without mark, current or done.
+enum class StepMark { None, Current, Done };
+struct InitWindowState {
+    bool open = false;
+    std::array<StepMark, 4> steps{};
+    std::string versionLabel;
+    std::string dateLabel;  // "DD.MM.YY"
+    std::string timeLabel;  // "HH:MM"
+};
+
+// The warning DlgAchtung shows when the loaded file is not the panel's.
+struct FileMismatchNotice {
+    std::string caption;
+    std::string text;
+    std::string details;  // below the text; empty when no file is loaded
+};
+
+// Answers that the service windows take as they come (their windows decode them).
+enum class ServiceTelegram {
+    LineReadoutProgress,  // 0x14 while a line read-out runs
+    LineReadoutElement,   // 0x2A
+    GroupStateLeds,       // 0x69 LED states
+    QuiescentValue,       // 0x6F
+    AccessReply,          // 0xB9
+    DisplayFill,          // 0xF7
+    DisplayText,          // 0xF8
+};
+
+class LinkObserver {
+public:
+    virtual ~LinkObserver() = default;
+
+    // Link.
+    virtual void LinkStateChanged(LinkState) {}
+    virtual void Message(const std::string& /*text*/) {}  // a message box
+    virtual void RefreshEnabled() {}                       // opening the port failed
+    virtual void SwitchAllButtonsEnabled() {}              // the watchdog saw traffic
+    virtual void ControlSwitchButtonsEnabled() {}          // the panel came online
+    virtual void Activity(int /*trayPicture 0-5*/, int /*activityBar 0-9*/) {}
+    virtual void TelegramSent(std::span<const uint8_t>) {}      // while MonitorOpen
+    virtual void TelegramReceived(std::span<const uint8_t>) {}  // good ones, while MonitorOpen
+    virtual void QueueCountShown(size_t) {}                      // at a grant, while MonitorOpen
+
+    // Dispatcher.
+    virtual void InitWindowChanged(const InitWindowState&) {}
+    virtual void ValueChanged(PanelValue, int /*index: PanelTexts 0-10, else 0*/) {}
+    virtual void FileMismatch(const FileMismatchNotice&) {}
+    virtual void ElementState(const std::string& /*GGG/EEE*/, const std::string& /*state*/) {}
+    virtual void GroupAlarmCount(int /*groupIndex*/, long /*count*/) {}
+    virtual void CustomerTextRead(const std::string& /*part1*/, const std::string& /*part2*/) {}
+    virtual void EventMemoryStart(long /*events*/) {}
+    virtual void EventMemoryText(const std::string& /*append*/, long /*progress*/) {}
+    virtual void EventMemoryEnd(const std::string& /*append*/) {}
+    virtual void PrinterText(const std::string& /*append*/) {}
+    virtual void PrinterCaptureCleared() {}  // the connect button empties the capture
+    virtual void SwitchAllControlsColour(uint32_t /*0xRRGGBB*/) {}
+    virtual void ServiceAnswer(ServiceTelegram, std::span<const uint8_t>) {}
+
+    // Live state.
+    virtual void SkeletonBuilt() {}
+    virtual void EntryAdded(const std::string& /*category*/, const std::string& /*key*/,
+                            const std::string& /*text*/, int /*icon*/) {}
+    virtual void EntryRemoved(const std::string& /*category*/, const std::string& /*key*/) {}
+    virtual void CaptionChanged(const std::string& /*category*/, const std::string& /*text*/) {}
+    virtual void ColoursReset() {}  // installation "|---" nodes green, every other node white
+    virtual void ColourChanged(TreeKind, const std::string& /*node key*/, Highlight) {}
+    virtual void PrinterStateChanged(bool /*on*/) {}
+    virtual void EventLogLine(LogCategory, const std::string& /*line*/) {}
+    virtual void InspectionAlarmCount(long) {}
+};
+
+}  // namespace merlux::link
