@@ -1,0 +1,78 @@
+// The programming image and its readers. Every reader clamps to the image, so no decoder
+// can read outside it whatever offsets a file asks for.
+#include "model/ProgImage.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "base/CodePage.h"
+
+namespace merlux {
+
+ProgImage::ProgImage() : bytes_(kImageSize, 0) {}
+
+ProgImage ProgImage::FromBytes(std::span<const uint8_t> bytes) {
+    ProgImage image;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), kImageSize), image.bytes_.begin());
+    return image;
+}
+
+uint8_t ProgImage::Byte(size_t offset) const {
+    return offset < bytes_.size() ? bytes_[offset] : 0;
+}
+
+uint16_t ProgImage::Word(size_t offset) const {
+    return static_cast<uint16_t>(Byte(offset) << 8 | Byte(offset + 1));
+}
+
+namespace {
+
+std::string_view Slice(const std::vector<uint8_t>& bytes, size_t offset, size_t length) {
+    if (offset >= bytes.size()) return {};
+    length = std::min(length, bytes.size() - offset);
+    return {reinterpret_cast<const char*>(bytes.data()) + offset, length};
+}
+
+}  // namespace
+
+std::string ProgImage::OemText(size_t offset, size_t length) const {
+    std::string text(Slice(bytes_, offset, length));
+    // A field reaching past the image would be read as zeros.
+    text.resize(length, '\0');
+    return OemToUtf8(text);
+}
+
+std::string ProgImage::RawText(size_t offset, size_t length) const {
+    std::string text(Slice(bytes_, offset, length));
+    text.resize(length, '\0');
+    return Cp1252ToUtf8(text);
+}
+
+std::string ProgImage::OemTextToZero(size_t offset, size_t maxLength) const {
+    std::string_view field = Slice(bytes_, offset, maxLength);
+    return OemToUtf8(field.substr(0, field.find('\0')));
+}
+
+std::optional<std::vector<uint8_t>> ReadProgrammingFileBytes(const std::filesystem::path& path,
+                                                             std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = "not a readable file: " + path.string();
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + path.string();
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(kImageSize);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(kImageSize));
+    if (in.bad()) {
+        if (error) *error = "read error in " + path.string();
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
+}  // namespace merlux
