@@ -21,7 +21,7 @@ std::string Hex(const std::string& bytes) {
 }
 
 // Bytes of the records written after BOF (the BOF itself is checked once).
-class ExcelBytes : public ::testing::Test {
+class ExportExcelBytes : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(xl.CreateFile("ignored.xls"), kExcelOk); sink.Clear(); }
     std::string Written() { return Hex(sink.Bytes()); }
@@ -30,7 +30,7 @@ protected:
 };
 
 // The BOF names the worksheet type 0x0010; readers such as xlrd refuse any other type.
-TEST(ExcelFile, BofAndEofFrameTheSheet) {
+TEST(ExportExcelFile, BofAndEofFrameTheSheet) {
     StringSink sink;
     ExcelFile xl(sink);
     ASSERT_EQ(xl.CreateFile("x.xls"), kExcelOk);
@@ -39,17 +39,17 @@ TEST(ExcelFile, BofAndEofFrameTheSheet) {
     EXPECT_EQ(xl.CloseFile(), kExcelNotOpen);
 }
 
-TEST_F(ExcelBytes, TextCellOfTheExample) {
+TEST_F(ExportExcelBytes, TextCellOfTheExample) {
     EXPECT_EQ(xl.WriteValue(kExcelText, 0, 0, 0, 1, 1, std::string("abc")), kExcelOk);
     EXPECT_EQ(Written(), "04 00 0B 00 00 00 00 00 00 00 00 03 61 62 63");
 }
 
-TEST_F(ExcelBytes, ColumnWidthOfTheExample) {
+TEST_F(ExportExcelBytes, ColumnWidthOfTheExample) {
     EXPECT_EQ(xl.SetColumnWidth(1, 4, 20), kExcelOk);
     EXPECT_EQ(Written(), "24 00 04 00 00 03 00 14");
 }
 
-TEST_F(ExcelBytes, RecordKinds) {
+TEST_F(ExportExcelBytes, RecordKinds) {
     struct Case {
         const char* what;
         std::function<int(ExcelFile&)> op;
@@ -92,7 +92,7 @@ TEST_F(ExcelBytes, RecordKinds) {
     }
 }
 
-TEST_F(ExcelBytes, RefusalsWriteNothing) {
+TEST_F(ExportExcelBytes, RefusalsWriteNothing) {
     const std::string longText(256, 'x');
     EXPECT_EQ(xl.WriteValue(kExcelText, 0, 0, 0, 1, 1, longText), kExcelTextTooLong);
     EXPECT_EQ(xl.WriteValue(kExcelText, 0, 0, 0, 0, 1, std::string("row 0")), kExcelOutOfRange);
@@ -109,7 +109,7 @@ TEST_F(ExcelBytes, RefusalsWriteNothing) {
     EXPECT_EQ(sink.Bytes().size(), 4u + 8u + 255u);
 }
 
-TEST(ExcelFile, WithoutCreateEveryOperationRefuses) {
+TEST(ExportExcelFile, WithoutCreateEveryOperationRefuses) {
     StringSink sink;
     ExcelFile xl(sink);
     EXPECT_EQ(xl.WriteValue(kExcelText, 0, 0, 0, 1, 1, std::string("a")), kExcelNotOpen);
@@ -118,7 +118,7 @@ TEST(ExcelFile, WithoutCreateEveryOperationRefuses) {
     EXPECT_EQ(sink.Bytes(), "");
 }
 
-class ExcelOnDisk : public ::testing::Test {
+class ExportExcelOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
@@ -131,7 +131,7 @@ protected:
     std::filesystem::path dir;
 };
 
-TEST_F(ExcelOnDisk, FileAppearsOnlyWhenClosedAndReplacesTheOldOne) {
+TEST_F(ExportExcelOnDisk, FileAppearsOnlyWhenClosedAndReplacesTheOldOne) {
     const auto path = dir / "sheet.xls";
     std::ofstream(path) << "old";
     ExcelFile xl;
@@ -143,7 +143,7 @@ TEST_F(ExcelOnDisk, FileAppearsOnlyWhenClosedAndReplacesTheOldOne) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temp left";
 }
 
-TEST_F(ExcelOnDisk, ReleasingAnOpenWriterClosesIt) {
+TEST_F(ExportExcelOnDisk, ReleasingAnOpenWriterClosesIt) {
     const auto path = dir / "released.xls";
     {
         ExcelFile xl;
@@ -152,7 +152,7 @@ TEST_F(ExcelOnDisk, ReleasingAnOpenWriterClosesIt) {
     EXPECT_EQ(std::filesystem::file_size(path), 12u);
 }
 
-TEST_F(ExcelOnDisk, UnwritableTargetIsReportedAndLeavesNothing) {
+TEST_F(ExportExcelOnDisk, UnwritableTargetIsReportedAndLeavesNothing) {
     ExcelFile xl;
     ASSERT_EQ(xl.CreateFile(dir / "missing" / "sheet.xls"), kExcelOk);
     EXPECT_EQ(xl.CloseFile(), kExcelWriteFailed);

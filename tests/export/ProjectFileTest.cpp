@@ -45,9 +45,9 @@ PjdSpec FullSpec(uint8_t version) {
     return s;
 }
 
-class ProjectFileVersions : public ::testing::TestWithParam<int> {};
+class ExportProjectFileVersions : public ::testing::TestWithParam<int> {};
 
-TEST_P(ProjectFileVersions, ReadsEveryPart) {
+TEST_P(ExportProjectFileVersions, ReadsEveryPart) {
     const auto bytes = BuildProjectFile(FullSpec(static_cast<uint8_t>(GetParam())));
     const ProjectModel m = ReadProjectFile(std::span<const uint8_t>(bytes));
     ASSERT_TRUE(m.hasHeader);
@@ -89,9 +89,9 @@ TEST_P(ProjectFileVersions, ReadsEveryPart) {
     EXPECT_EQ(m.elements[0].bytes, std::vector<uint8_t>(recordLength, 0x11));
 }
 
-INSTANTIATE_TEST_SUITE_P(Header, ProjectFileVersions, ::testing::Values(9, 10));
+INSTANTIATE_TEST_SUITE_P(Header, ExportProjectFileVersions, ::testing::Values(9, 10));
 
-TEST(ProjectFile, VersionPlacesTheProjectName) {
+TEST(ExportProjectFile, VersionPlacesTheProjectName) {
     // The same bytes read as the other version shift the name by one byte: guards the
     // offset 57 / 58 rule.
     for (uint8_t v : {9, 10}) {
@@ -102,7 +102,7 @@ TEST(ProjectFile, VersionPlacesTheProjectName) {
     }
 }
 
-TEST(ProjectFile, ElementRecordLengthFollowsTheVersion) {
+TEST(ExportProjectFile, ElementRecordLengthFollowsTheVersion) {
     const std::pair<int, int> cases[] = {{3, 0}, {4, 25}, {7, 25}, {8, 31}, {9, 36}, {14, 36}};
     for (auto [version, length] : cases) {
         PjdSpec s;
@@ -115,7 +115,7 @@ TEST(ProjectFile, ElementRecordLengthFollowsTheVersion) {
     }
 }
 
-TEST(ProjectFile, CentralEuropeanTimeRule) {
+TEST(ExportProjectFile, CentralEuropeanTimeRule) {
     // 2024: last Sunday of March is the 31st, of October the 27th.
     struct Case { uint32_t t; const char* shown; };
     const Case cases[] = {
@@ -129,7 +129,7 @@ TEST(ProjectFile, CentralEuropeanTimeRule) {
     for (const auto& c : cases) EXPECT_EQ(CentralEuropeanTimeText(c.t), c.shown) << c.t;
 }
 
-TEST(ProjectFile, EveryTruncationStopsQuietly) {
+TEST(ExportProjectFile, EveryTruncationStopsQuietly) {
     const auto full = BuildProjectFile(FullSpec(10));
     size_t lastHistory = 0;
     for (size_t n = 0; n <= full.size(); n += (n < 400 ? 1 : 97)) {
@@ -143,7 +143,7 @@ TEST(ProjectFile, EveryTruncationStopsQuietly) {
     EXPECT_EQ(lastHistory, 2u);
 }
 
-TEST(ProjectFile, ForeignBytesGiveAnEmptyModel) {
+TEST(ExportProjectFile, ForeignBytesGiveAnEmptyModel) {
     const std::vector<uint8_t> tiny = {1, 2, 3};
     const auto m = ReadProjectFile(std::span<const uint8_t>(tiny));
     EXPECT_FALSE(m.hasHeader);
@@ -153,7 +153,7 @@ TEST(ProjectFile, ForeignBytesGiveAnEmptyModel) {
     EXPECT_NE(missing.error.find("x.pjd"), std::string::npos);
 }
 
-TEST(ProjectFile, JsonHoldsTheModel) {
+TEST(ExportProjectFile, JsonHoldsTheModel) {
     const auto bytes = BuildProjectFile(FullSpec(10));
     const std::string json = ProjectModelToJson(ReadProjectFile(std::span<const uint8_t>(bytes)));
     for (const char* part : {"\"projectName\": \"Klinik Süd\"", "\"created\": \"05.03.2024 14:07:30\"",

@@ -42,7 +42,7 @@ Written Detectors(const Rows& table, const std::vector<std::string>& quiescent, 
     return w;
 }
 
-TEST(TableSheet, GroupTableSkipsTheHiddenColumnAndKeepsTheHeaderRow) {
+TEST(ExportTableSheetTest, GroupTableSkipsTheHiddenColumnAndKeepsTheHeaderRow) {
     Rows grid = {{"hidden", "MG", "Text", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
                  {"x", "001", "Flur", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10", "c11"}};
     const auto w = Table(SheetTable::DetectorGroups, grid);
@@ -58,7 +58,7 @@ TEST(TableSheet, GroupTableSkipsTheHiddenColumnAndKeepsTheHeaderRow) {
     EXPECT_EQ(w.progress.back(), std::make_pair(3, 3));
 }
 
-TEST(TableSheet, ColumnsAndTitleOfEachTable) {
+TEST(ExportTableSheetTest, ColumnsAndTitleOfEachTable) {
     Rows grid(2);
     for (int c = 0; c < 20; ++c) {
         grid[0].push_back("h" + std::to_string(c));
@@ -80,14 +80,14 @@ TEST(TableSheet, ColumnsAndTitleOfEachTable) {
     }
 }
 
-TEST(TableSheet, EmptyGridStillWritesTitleAndHeaderRow) {
+TEST(ExportTableSheetTest, EmptyGridStillWritesTitleAndHeaderRow) {
     const auto w = Table(SheetTable::Outputs, {{"Nr", "Text"}});
     ASSERT_EQ(w.sheet.rows.size(), 2u);
     EXPECT_EQ(w.sheet.rows[1][0], "Nr");
     EXPECT_EQ(w.sheet.rows[1].size(), 15u) << "short rows give empty cells";
 }
 
-TEST(TableSheet, AlarmCountersHaveNoHeaderRowAndNoProgress) {
+TEST(ExportTableSheetTest, AlarmCountersHaveNoHeaderRowAndNoProgress) {
     const auto w = Table(SheetTable::AlarmCounters, {{"001", "12", "Flur", "3"}, {"002", "4", "Lager", "0"}});
     const Rows expected = {{"Alarmzähler_ Klinik Süd 05.03.2024"},
                            {"001", "12", "Flur", "3"},
@@ -96,7 +96,7 @@ TEST(TableSheet, AlarmCountersHaveNoHeaderRowAndNoProgress) {
     EXPECT_TRUE(w.progress.empty());
 }
 
-TEST(TableSheet, OverlongCellKeepsItsFirst255Characters) {
+TEST(ExportTableSheetTest, OverlongCellKeepsItsFirst255Characters) {
     const auto w = Table(SheetTable::AlarmCounters, {{std::string(300, 'a')}});
     ASSERT_TRUE(w.result.Ok());
     EXPECT_EQ(w.sheet.rows[1][0], std::string(255, 'a'));
@@ -111,7 +111,7 @@ Rows DetectorTable(const std::vector<std::string>& quiescent) {
     return t;
 }
 
-TEST(DetectorSheet, AllRowsWithHeadersAndJoinedAddress) {
+TEST(ExportDetectorSheetTest, AllRowsWithHeadersAndJoinedAddress) {
     const auto w = Detectors(DetectorTable({"24 C", "12/7"}), {}, false);
     const Rows expected = {{"Melderliste Klinik Süd 05.03.2024"},
                            {"Melder", "Typ", "Kundentext", "Ruhewert"},
@@ -121,7 +121,7 @@ TEST(DetectorSheet, AllRowsWithHeadersAndJoinedAddress) {
     EXPECT_EQ(w.sheet.widths, (std::vector<std::vector<int>>{{1, 4, 20}}));
 }
 
-TEST(DetectorSheet, DeviatingOnlySkipsNormalValuesWithoutGaps) {
+TEST(ExportDetectorSheetTest, DeviatingOnlySkipsNormalValuesWithoutGaps) {
     // Guards the skip rules and that written rows follow each other from row 3.
     const std::vector<std::string> q = {"24 C", "12/7", "12/0", "0", "", "5", "C"};
     const auto w = Detectors(DetectorTable(q), q, true);
@@ -132,14 +132,14 @@ TEST(DetectorSheet, DeviatingOnlySkipsNormalValuesWithoutGaps) {
     EXPECT_EQ(w.progress.back(), std::make_pair(9, 10));
 }
 
-TEST(DetectorSheet, DeviatingOnlyJudgesByTheDetectorListValue) {
+TEST(ExportDetectorSheetTest, DeviatingOnlyJudgesByTheDetectorListValue) {
     // The table shows "24 C" but the detector list already holds a deviating value.
     const auto w = Detectors(DetectorTable({"24 C"}), {"31/2"}, true);
     ASSERT_EQ(w.sheet.rows.size(), 3u);
     EXPECT_EQ(w.sheet.rows[2][3], "24 C");
 }
 
-TEST(DetectorSheet, QuiescentRule) {
+TEST(ExportDetectorSheetTest, QuiescentRule) {
     for (const char* normal : {"24 C", "12/0", "0", "", "C"}) EXPECT_TRUE(QuiescentValueIsNormal(normal)) << normal;
     for (const char* deviating : {"12/7", "5", "0/1", "00"}) EXPECT_FALSE(QuiescentValueIsNormal(deviating)) << deviating;
 }

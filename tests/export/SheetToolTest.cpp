@@ -68,7 +68,7 @@ std::vector<Sample> Samples() {
     return s;
 }
 
-class SheetTool : public ::testing::Test {
+class ExportSheetTool : public ::testing::Test {
 protected:
     void SetUp() override { dir = testing::FreshDir("sheettool"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -86,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(SheetTool, XlrdReadsTheCellsBack) {
+TEST_F(ExportSheetTool, XlrdReadsTheCellsBack) {
     for (const auto& s : Samples()) {
         const auto path = Write(s);
         const auto r = testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
@@ -96,7 +96,7 @@ TEST_F(SheetTool, XlrdReadsTheCellsBack) {
     }
 }
 
-TEST_F(SheetTool, LibreOfficeConvertsToTheSameTexts) {
+TEST_F(ExportSheetTool, LibreOfficeConvertsToTheSameTexts) {
     if (testing::RunTool("command -v soffice").exitCode != 0) GTEST_SKIP() << "soffice missing";
     std::string files;
     for (const auto& s : Samples()) files += " " + testing::Quoted(Write(s));
