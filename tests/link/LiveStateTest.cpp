@@ -1,0 +1,224 @@
+// The live state: state overview tree entries and captions, highlight colours, printer
+// state and event-log lines for the panel's state telegrams.
+#include <gtest/gtest.h>
+
+#include "FakeHost.h"
+#include "Recorder.h"
+#include "base/LangText.h"
+#include "link/LiveState.h"
+
+namespace merlux::link::test {
+namespace {
+
+class LinkLiveState : public ::testing::Test {
+protected:
+    LinkLiveState()
+        : live(inst, observers, [] { return ClockText{"14:03:07", "12.12.2026"}; },
+               [this] { return online; }) {
+        observers.Add(&rec);
+        LangTexts().Set(1127, "Feuer");
+        LangTexts().Set(589, "Abschaltungen");
+        LangTexts().Set(1125, "MG-Abschaltungen");
+        LangTexts().Set(1124, "Inspektion");
+        LangTexts().Set(596, "Auslösungen");
+        LangTexts().Set(643, "Feueralarm");
+        LangTexts().Set(655, "Element ");
+        LangTexts().Set(666, "EIN");
+        LangTexts().Set(667, "AUS");
+        LangTexts().Set(593, "Feuer");
+        inst.controlTexts[4] = "Lüftung Halle";
+        live.BuildStateSkeleton();
+    }
+    ~LinkLiveState() override { LangTexts().Clear(); }
+    void Handle(uint8_t code, uint8_t b8, uint8_t b9, uint8_t b10, uint8_t b11 = 0) {
+        live.Handle(PanelTelegram(0x0F, 0x10, code, {b8, b9, b10, b11}));
+    }
+    size_t Count(const char* category) const { return live.Tree().Count(category); }
+    std::string Caption(const char* category) const { return live.Tree().Find(category)->text; }
+
+    FixedInstallation inst;
+    Observers observers;
+    Recorder rec;
+    bool online = true;
+    LiveState live;
+};
+
+TEST_F(LinkLiveState, SkeletonHasTheFixedCategoriesInOrder) {
+    const auto& c = live.Tree().Categories();
+    ASSERT_EQ(c.size(), 18u);
+    EXPECT_EQ(c[0].key, "Meldergruppen");
+    EXPECT_EQ(c[8].key, "FeuerE");
+    EXPECT_EQ(c[8].parentKey, "Elemente");
+    EXPECT_EQ(c[8].text, "Feuer(0)");
+    EXPECT_EQ(c[8].icon, 42);
+    EXPECT_EQ(c[17].key, "StörungenSonst");
+}
+
+TEST_F(LinkLiveState, FireComesAndGoes) {
+    live.SetEventLog(EventLogSettings::AllOn());
+    Handle(0x80, 1, 5, 0x01);
+    ASSERT_TRUE(live.Tree().Contains("FeuerE", "FE001/005"));
+    EXPECT_EQ(live.Tree().Find("FeuerE")->entries[0].text, "001/005");
+    EXPECT_EQ(live.Tree().Find("FeuerE")->entries[0].icon, 38);
+    EXPECT_EQ(Caption("FeuerE"), "Feuer (1)");
+    EXPECT_TRUE(rec.Has("log Feueralarm Element 001/005 EIN\t14:03:07  12.12.2026\n\n"));
+    Handle(0x80, 1, 5, 0x01);  // the same fire again: still one entry
+    EXPECT_EQ(Count("FeuerE"), 1u);
+    EXPECT_EQ(rec.CountPrefix("add FeuerE"), 1u);
+    Handle(0x86, 1, 5, 0xFF);
+    EXPECT_EQ(Count("FeuerE"), 0u);
+    EXPECT_EQ(Caption("FeuerE"), "Feuer (0)");
+    EXPECT_TRUE(rec.Has("log Feueralarm: 001/005 AUS\t14:03:07  12.12.2026\n\n"));
+    Handle(0x80, 2, 5, 0xFF);  // reset without a fire
+    EXPECT_EQ(Count("FeuerE"), 0u);
+}
+
+TEST_F(LinkLiveState, EntriesStaySortedByTextAndElementNumbersAboveHundred) {
+    inst.groupBase = 10;
+    Handle(0x80, 3, 120, 0x01);
+    Handle(0x80, 1, 7, 0x01);
+    Handle(0x80, 3, 9, 0x01);
+    const auto& e = live.Tree().Find("FeuerE")->entries;
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].text, "010/007");
+    EXPECT_EQ(e[1].text, "012/009");
+    EXPECT_EQ(e[2].text, "012/120");
+    EXPECT_EQ(e[2].key, "FE012/120");
+}
+
+TEST_F(LinkLiveState, GroupDisablementAndInspection) {
+    inst.groupBase = 10;
+    Handle(0xB2, 3, 0, 0xFE);
+    EXPECT_TRUE(live.Tree().Contains("Abschaltungen", "AM012"));
+    EXPECT_EQ(live.ColourOf(TreeKind::Groups, "MG3"), Highlight::Blue);
+    EXPECT_EQ(Caption("Abschaltungen"), "Abschaltungen (1)");
+    Handle(0x63, 3, 0, 0x11);
+    EXPECT_TRUE(live.Tree().Contains("Inspektion", "IM012"));
+    EXPECT_EQ(live.ColourOf(TreeKind::Groups, "MG3"), Highlight::Yellow);
+    Handle(0x63, 3, 0, 0x00);
+    EXPECT_FALSE(live.Tree().Contains("Inspektion", "IM012"));
+    EXPECT_FALSE(live.Tree().Contains("Abschaltungen", "AM012"));
+    EXPECT_EQ(live.ColourOf(TreeKind::Groups, "MG3"), Highlight::White);
+    EXPECT_EQ(Caption("Abschaltungen"), "MG-Abschaltungen (0)");
+    EXPECT_EQ(Caption("Inspektion"), "Inspektion (0)");
+}
+
+TEST_F(LinkLiveState, ActivationOfAControl) {
+    inst.controlBase = 100;
+    Handle(0x83, 4, 0xFE, 0x01);
+    ASSERT_TRUE(live.Tree().Contains("AuslösungenS", "SA4"));
+    EXPECT_EQ(live.Tree().Find("AuslösungenS")->entries[0].text, "104 Lüftung Halle");
+    EXPECT_EQ(live.ColourOf(TreeKind::Controls, "S:104"), Highlight::Red);
+    EXPECT_EQ(Caption("AuslösungenS"), "Auslösungen(1)");
+    Handle(0x83, 5, 0xEF, 0x01);  // a control without text: number and space
+    EXPECT_TRUE(live.Tree().Contains("AuslösungenS", "SAL5"));
+    EXPECT_EQ(live.Tree().Find("AuslösungenS")->entries[1].text, "105 ");
+    Handle(0x83, 4, 0xFE, 0xFF);
+    EXPECT_EQ(live.ColourOf(TreeKind::Controls, "S:104"), Highlight::White);
+    EXPECT_FALSE(live.Tree().Contains("AuslösungenS", "SA4"));
+}
+
+TEST_F(LinkLiveState, SameKeyInTwoCategoriesIsKeptApart) {
+    Handle(0x83, 2, 0xFD, 0x01);  // alarm device 2 activated: "AA2"
+    Handle(0xB2, 2, 0xFD, 0xFE);  // and switched off: also "AA2"
+    EXPECT_TRUE(live.Tree().Contains("AuslösungenA", "AA2"));
+    EXPECT_TRUE(live.Tree().Contains("AbschaltungenA", "AA2"));
+    Handle(0x83, 2, 0xFD, 0xFF);
+    EXPECT_FALSE(live.Tree().Contains("AuslösungenA", "AA2"));
+    EXPECT_TRUE(live.Tree().Contains("AbschaltungenA", "AA2"));
+    // A printer and an external computer of the same number share their category.
+    Handle(0xB2, 1, 0xBF, 0xFE);
+    Handle(0xB2, 1, 0xBB, 0x01);
+    EXPECT_EQ(Count("AbschaltungenSonst"), 2u);
+    Handle(0xB2, 1, 0xBF, 0x02);
+    EXPECT_EQ(Count("AbschaltungenSonst"), 1u);
+}
+
+TEST_F(LinkLiveState, ElementDisablementColoursTheElementNode) {
+    inst.elementNodes["001/003"] = "Platz1AS2EL3";
+    live.SetEventLog(EventLogSettings::AllOn());
+    LangTexts().Set(671, "Abschaltung");
+    Handle(0xB2, 1, 3, 0xFE);
+    EXPECT_TRUE(live.Tree().Contains("AbschaltungenE", "EA1003"));
+    EXPECT_EQ(live.Tree().Find("AbschaltungenE")->entries[0].text, "1/003");
+    EXPECT_EQ(live.ColourOf(TreeKind::Installation, "Platz1AS2EL3"), Highlight::Blue);
+    EXPECT_TRUE(rec.Has("log Abschaltung Element 1/003 EIN\t14:03:07  12.12.2026\n\n"));
+    Handle(0xB3, 1, 3, 0x02);
+    EXPECT_EQ(live.ColourOf(TreeKind::Installation, "Platz1AS2EL3"), Highlight::Yellow);
+    EXPECT_TRUE(live.Tree().Contains("InspektionES", "IE001003"));
+    Handle(0xB2, 2, 3, 0xFE);  // no node for 002/003: entry without colour
+    EXPECT_EQ(rec.CountPrefix("colour installation"), 2u);
+}
+
+TEST_F(LinkLiveState, Faults) {
+    LangTexts().Set(1129, "Störungen");
+    LangTexts().Set(670, "Störung");
+    LangTexts().Set(662, "Fremdrechner");
+    LangTexts().Set(668, "gestört");
+    Handle(0x91, 1, 0xF1, 0x01);
+    EXPECT_EQ(live.Tree().Find("StörungenE")->entries[0].text, "Linienrechner: 001");
+    EXPECT_EQ(Caption("StörungenE"), "Störungen (1)");
+    Handle(0x91, 2, 0x00, 0xFF);
+    EXPECT_EQ(live.ColourOf(TreeKind::Groups, "MG2"), Highlight::Magenta);
+    Handle(0x91, 7, 0xBB, 0x01);
+    EXPECT_TRUE(live.Tree().Contains("StörungenSonst", "SSFR007"));
+    EXPECT_EQ(Caption("StörungenSonst"), "Störungen (1)");
+    Handle(0x92, 3, 0xFD, 0x01);
+    EXPECT_EQ(live.ColourOf(TreeKind::Alarms, "A:003"), Highlight::Magenta);
+    EXPECT_TRUE(live.Tree().Contains("StörungenE", "SE003/253"));
+    Handle(0x93, 1, 0xBA, 0x01);
+    EXPECT_TRUE(live.Tree().Contains("StörungenSonst", "SSBA001"));
+    Handle(0x93, 4, 0xBB, 0x01);
+    EXPECT_TRUE(live.Tree().Contains("Sonstige", "SS004"));
+    EXPECT_EQ(live.Tree().Find("Sonstige")->entries[0].text, "Fremdrechner 004 gestört");
+    Handle(0x93, 12, 9, 0x01);
+    EXPECT_TRUE(live.Tree().Contains("StörungenE", "ES12/9"));
+    Handle(0x94, 1, 0xBA, 0x01);
+    Handle(0x95, 1, 0xBA, 0x01);
+    Handle(0x95, 2, 0xBA, 0x01);  // only the panel's own (byte 8 = 1)
+    EXPECT_TRUE(live.Tree().Contains("StörungenSonst", "SSLA001"));
+    EXPECT_TRUE(live.Tree().Contains("StörungenSonst", "SSER001"));
+    EXPECT_EQ(Count("StörungenSonst"), 4u);
+}
+
+TEST_F(LinkLiveState, PrinterFaultBeforeOnlineSwitchesThePrinterOn) {
+    live.SetPrinterOn(false);
+    online = false;
+    Handle(0x91, 1, 0xBF, 0x01);
+    EXPECT_TRUE(live.PrinterOn());
+    EXPECT_EQ(Count("StörungenE"), 0u);
+    online = true;
+    Handle(0x91, 1, 0xBF, 0x01);
+    EXPECT_EQ(live.Tree().Find("StörungenE")->entries[0].text, "Drucker: 001");
+}
+
+TEST_F(LinkLiveState, InspectionAlarmLogFiltersDuplicates) {
+    LangTexts().Set(652, "Inspektionsalarm");
+    EventLogSettings s = EventLogSettings::AllOn();
+    s.filterDuplicates = true;
+    live.SetEventLog(s);
+    for (int i = 0; i < 3; ++i) {
+        Handle(0x82, 1, 2, 0x01);
+        Handle(0x82, 1, 2, 0xFF);
+    }
+    EXPECT_EQ(rec.CountPrefix("log Inspektionsalarm"), 2u);
+    EXPECT_EQ(live.InspectionAlarmLogCount(), 1);
+    EXPECT_EQ(rec.CountPrefix("add InspektionEA IEA001/002 '001/002' 39"), 3u);
+}
+
+TEST_F(LinkLiveState, LogOnlyWhileRunningAndTicked) {
+    Handle(0x80, 1, 1, 0x01);
+    EXPECT_EQ(rec.CountPrefix("log"), 0u);
+    EventLogSettings s;
+    s.running = true;
+    s.categories = {LogCategory::Stoerung};
+    live.SetEventLog(s);
+    Handle(0x80, 1, 2, 0x01);
+    LangTexts().Set(1182, "Störung");
+    Handle(0x9D, 1, 2, 3, 4);
+    EXPECT_EQ(rec.lines.back(), "log Störung 1/2 - 3/4 EIN\t14:03:07  12.12.2026\n\n");
+    EXPECT_EQ(rec.CountPrefix("log"), 1u);
+}
+
+}  // namespace
+}  // namespace merlux::link::test
