@@ -1,0 +1,153 @@
+// merlux-cli summertime seen from outside: exit codes, what it prints per file, and the
+// files it leaves behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/Files.h"
+#include "model/SummerTime.h"
+
+namespace merlux {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+struct CliRun {
+    int rc = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliSummertimeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / (std::string("merlux_cli_summer_") + info->name() + "_" +
+                                            std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    static std::string Slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // The scratch paths hold no quote, so single quotes keep each argument whole.
+    CliRun Cli(const std::vector<std::string>& args) {
+        std::string cmd =
+            "QT_QPA_PLATFORM=offscreen '" MERLUX_BINARY_DIR "/bin/merlux-cli' summertime";
+        for (const auto& a : args) cmd += " '" + a + "'";
+        cmd += " >'" + (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
+        CliRun r;
+        const int status = std::system(cmd.c_str());
+        r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Slurp(dir_ / "out.txt");
+        r.err = Slurp(dir_ / "err.txt");
+        return r;
+    }
+
+    fs::path Put(const std::string& name, const Bytes& bytes) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return p;
+    }
+
+    static Bytes Good() {
+        Bytes b(250000, 0x5A);
+        b[2] = 4;
+        return b;
+    }
+
+    static Bytes WithTable(Bytes b, int year) {
+        const auto table = SummerTableBytes(*ChooseSummerBlock(year));
+        std::copy(table.begin(), table.end(), b.begin() + kSummerTableOffset);
+        return b;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CliSummertimeTest, UsageErrorsExitOneAndTouchNothing) {
+    const fs::path p = Put("prog.big", Good());
+    const std::vector<std::vector<std::string>> bad = {
+        {},                              // no year, no files
+        {"--year", "2004"},              // no files
+        {"--year", "2003", p.string()},  // before the built-in table
+        {"--year", "2091", p.string()},  // fewer than ten years left
+        {"--year", "20x4", p.string()},  // not a number
+        {"--year"},                      // option without value
+        {"--bogus", "--year", "2004", p.string()},
+    };
+    for (const auto& args : bad) {
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.rc, 1) << (args.empty() ? "(none)" : args.back()) << "\n" << r.err;
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadWholeFile(p), Good());
+}
+
+TEST_F(CliSummertimeTest, WritesGoodFilesAndReportsBadOnesWithExitTwo) {
+    const fs::path good = Put("good.big", Good());
+    Bytes broken = Good();
+    broken[2] = 0;
+    broken[3] = broken[4] = broken[5] = 0;
+    const fs::path bad = Put("broken.big", broken);
+    const fs::path missing = dir_ / "missing.big";
+
+    const CliRun r = Cli({"--year", "2025", good.string(), bad.string(), missing.string()});
+    EXPECT_EQ(r.rc, 2) << r.out << r.err;
+    EXPECT_NE(r.out.find("Jahr Sommerzeit 1: 2025"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" 1. 30.03.25 - 26.10.25"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("10. 26.03.34 - 29.10.34"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Sommerzeiten in Datei: " + good.string() + " aktualisiert!"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("1 von 3 Dateien aktualisiert."), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(bad.string() + ": Datei beschädigt oder falsches Format!"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(missing.string()), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("broken.big"), std::string::npos) << "a failure shown as success";
+
+    EXPECT_EQ(ReadWholeFile(good), WithTable(Good(), 2025));
+    EXPECT_EQ(ReadWholeFile(bad), broken);
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(CliSummertimeTest, FolderBatchWritesEveryProgrammingFile) {
+    fs::create_directory(dir_ / "panels");
+    Put("panels/one.big", Good());
+    Put("panels/TWO.BIG", Good());
+    Put("panels/keep.bak", Good());
+
+    const CliRun ok = Cli({"--year=2004", "--folder", (dir_ / "panels").string()});
+    EXPECT_EQ(ok.rc, 0) << ok.out << ok.err;
+    EXPECT_NE(ok.out.find("2 von 2 Dateien aktualisiert."), std::string::npos) << ok.out;
+    EXPECT_LT(ok.out.find("one.big"), ok.out.find("TWO.BIG")) << "files in name order";
+    EXPECT_EQ(ReadWholeFile(dir_ / "panels/one.big"), WithTable(Good(), 2004));
+    EXPECT_EQ(ReadWholeFile(dir_ / "panels/TWO.BIG"), WithTable(Good(), 2004));
+    EXPECT_EQ(ReadWholeFile(dir_ / "panels/keep.bak"), Good());
+
+    fs::create_directory(dir_ / "empty");
+    const CliRun none = Cli({"--year", "2004", "--folder", (dir_ / "empty").string()});
+    EXPECT_EQ(none.rc, 2);
+    EXPECT_NE(none.err.find("*.big"), std::string::npos) << none.err;
+}
+
+}  // namespace
+}  // namespace merlux
