@@ -1,0 +1,61 @@
+// pefile, an independent PE reader, reads every string of the libraries langtool builds
+// as the source has it, with code page 1252 and the language of the library.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "LangToolRun.h"
+
+using merlux::testing::RunCommand;
+using merlux::testing::RunLangtool;
+using merlux::testing::ScratchDir;
+
+namespace {
+
+const std::string kScript = std::string(MERLUX_SOURCE_DIR) + "/tests/lang/read_pe_strings.py";
+
+merlux::testing::RunResult Pefile(const std::string& library, const std::string& source,
+                                  int language, const std::filesystem::path& scratch) {
+    return RunCommand("/usr/bin/python3 " + kScript + " " + library + " " + source + " " +
+                          std::to_string(language),
+                      scratch);
+}
+
+}  // namespace
+
+TEST(Pefile, ReadsTheBuiltLibraries) {
+    ScratchDir dir;
+    const std::string lang = MERLUX_LANG_DIR, src = std::string(MERLUX_SOURCE_DIR) + "/lang/";
+    const struct {
+        const char* dll;
+        const char* txt;
+        int language;
+    } libs[] = {{"lang_german.dll", "lang_german.txt", 1031},
+                {"Lang_1031.dll", "Lang_1031.txt", 1031},
+                {"Lang_1033.dll", "Lang_1033.txt", 1033}};
+    for (const auto& l : libs) {
+        const auto run = Pefile(lang + "/" + l.dll, src + l.txt, l.language, dir.Path());
+        EXPECT_EQ(run.exitCode, 0) << l.dll << "\n" << run.output;
+    }
+}
+
+TEST(Pefile, ReadsAGeneratedTableStringForString) {
+    ScratchDir dir;
+    std::mt19937 rng(17);
+    const char* pieces[] = {"Störung", "ÄÖÜß", "a\\\\b", "Zeile\\nZwei", " ", "x", "©®°µ"};
+    for (int last : {17, 700, 1400}) {
+        std::string src = "# generated\n";
+        for (int n = 0; n <= last; ++n) {
+            std::string t = n == 1 ? "Merlux" : pieces[rng() % 7];
+            for (unsigned k = rng() % 30; k > 0 && t.size() < 200; --k) t += pieces[rng() % 7];
+            src += std::to_string(n) + "\t" + t + "\n";
+        }
+        const auto source = dir.Write("gen.txt", src);
+        const auto out = dir.Path() / "gen.dll";
+        ASSERT_EQ(RunLangtool(source.string() + " " + out.string(), dir.Path()).exitCode, 0);
+        const auto run = Pefile(out.string(), source.string(), 1031, dir.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(std::to_string(last + 1) + " strings compared"), std::string::npos)
+            << run.output;
+    }
+}
