@@ -16,7 +16,7 @@ constexpr uint32_t kSubdirectory = 0x80000000u;
 constexpr size_t kEntryBudget = 1u << 20;
 
 class PeView {
-public:
+  public:
     explicit PeView(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     bool Has(uint64_t offset, uint64_t length) const {
@@ -97,7 +97,7 @@ public:
     uint32_t ResourceRva() const { return resourceRva_; }
     std::span<const uint8_t> Bytes() const { return bytes_; }
 
-private:
+  private:
     struct Section {
         uint32_t rva, virtualSize, rawSize, rawOffset;
     };

@@ -32,7 +32,7 @@ std::map<int, std::string> SourceTexts(const std::string& name) {
 }
 
 class GermanTable : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll", table_));
         source_ = SourceTexts("lang_german.txt");
@@ -107,7 +107,8 @@ TEST(ExportLibraries, LabelsUnderTheIdsTheExportReads) {
             EXPECT_LE(s.size(), 254u);
         }
     }
-    const auto en = ReadPeStringTable(*ReadWholeFile(std::string(MERLUX_LANG_DIR) + "/Lang_1033.dll"));
+    const auto en =
+        ReadPeStringTable(*ReadWholeFile(std::string(MERLUX_LANG_DIR) + "/Lang_1033.dll"));
     const std::string dev = en->at(217);
     EXPECT_EQ(dev.substr(dev.find('%') + 4), "-Dev");  // "Zone-G-Dev E" as the English label
 }

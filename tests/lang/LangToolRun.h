@@ -2,6 +2,7 @@
 // a user of the build sees: exit code, message and the file written or not.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,12 +10,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace merlux::testing {
 
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         path_ = std::filesystem::temp_directory_path() /
                 ("merlux-lang-" + std::to_string(::getpid()) + "-" + std::to_string(next_++));
@@ -32,7 +32,7 @@ public:
         return p;
     }
 
-private:
+  private:
     static inline int next_ = 0;
     std::filesystem::path path_;
 };

@@ -24,8 +24,8 @@ namespace {
 // allowed text, lines in shuffled order.
 std::map<int, std::string> SampleTexts(int last) {
     std::map<int, std::string> texts;
-    const char* words[] = {"Meldergruppe", "Störung", "Abschaltung", "Grüße", "ÄÖÜäöüß",
-                           "é ÿ ©", "a\\b", "Zeile 1\nZeile 2", " Rand ", "|---- Platz"};
+    const char* words[] = {"Meldergruppe", "Störung", "Abschaltung",      "Grüße",  "ÄÖÜäöüß",
+                           "é ÿ ©",        "a\\b",    "Zeile 1\nZeile 2", " Rand ", "|---- Platz"};
     std::mt19937 rng(7);
     for (int n = 0; n <= last; ++n) {
         std::string t = words[rng() % 10];
@@ -40,9 +40,12 @@ std::map<int, std::string> SampleTexts(int last) {
 std::string Escape(const std::string& t) {
     std::string out;
     for (char c : t) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -101,7 +104,8 @@ TEST(LangTool, LibraryReadsBackThroughTheLoader) {
         ASSERT_TRUE(LoadLanguageFile(dir.Path(), "lang_test.dll", table));
         for (int n = 0; n < kLangTextCount; ++n) {
             const auto it = texts.find(n);
-            EXPECT_EQ(table[n], it == texts.end() ? "" : it->second) << "last " << last << " text " << n;
+            EXPECT_EQ(table[n], it == texts.end() ? "" : it->second)
+                << "last " << last << " text " << n;
         }
         EXPECT_EQ(ReadLanguageText(1, dir.Path(), "lang_test.dll"), "Merlux");
         const auto bytes = ReadWholeFile(out);
@@ -181,11 +185,12 @@ TEST(LangTool, RefusalLeavesAnEarlierLibraryAlone) {
 
 TEST(LangTool, SparseLibraryKeepsIdsAndEmptyTexts) {
     ScratchDir dir;
-    const auto src = dir.Write("s.txt", "229\tLoop Computer%1s|-Loop Computer\n8\tZone\n209\t\n"
-                                        "4000\tWeit oben\n");
+    const auto src = dir.Write("s.txt",
+                               "229\tLoop Computer%1s|-Loop Computer\n8\tZone\n209\t\n"
+                               "4000\tWeit oben\n");
     const auto out = dir.Path() / "Lang_9.dll";
-    const auto run = RunLangtool("--sparse --language 1033 " + src.string() + " " + out.string(),
-                                 dir.Path());
+    const auto run =
+        RunLangtool("--sparse --language 1033 " + src.string() + " " + out.string(), dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto strings = ReadPeStringTable(*ReadWholeFile(out));
     ASSERT_TRUE(strings);
@@ -197,9 +202,9 @@ TEST(LangTool, SparseLibraryKeepsIdsAndEmptyTexts) {
 TEST(LangTool, UsageErrorsWriteNothing) {
     ScratchDir dir;
     const auto src = dir.Write("t.txt", "0\ta\n");
-    for (const std::string& args : {std::string(""), src.string(), "--language x " + src.string() + " o.dll",
-                                   "--bogus " + src.string() + " o.dll",
-                                   (dir.Path() / "missing.txt").string() + " o.dll"}) {
+    for (const std::string& args :
+         {std::string(""), src.string(), "--language x " + src.string() + " o.dll",
+          "--bogus " + src.string() + " o.dll", (dir.Path() / "missing.txt").string() + " o.dll"}) {
         EXPECT_EQ(RunLangtool(args, dir.Path()).exitCode, 2) << args;
     }
     EXPECT_FALSE(std::filesystem::exists("o.dll"));
@@ -248,7 +253,8 @@ TEST(LangToolLayout, RandomTablesNeverCarryAStrayCodePage) {
         const auto bytes = Build(texts);
         ASSERT_FALSE(bytes.empty()) << round;
         const size_t blocks = size_t(last / 16 + 1);
-        EXPECT_TRUE(StrayCodePagePairs(bytes, 0x200 + 40 + 8 * blocks + 24 * blocks, blocks).empty());
+        EXPECT_TRUE(
+            StrayCodePagePairs(bytes, 0x200 + 40 + 8 * blocks + 24 * blocks, blocks).empty());
         ExpectReadsBack(bytes, texts);
     }
 }

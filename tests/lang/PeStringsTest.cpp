@@ -36,8 +36,10 @@ TEST(PeStrings, ReadsStringsByIdAcrossBlocks) {
 }
 
 TEST(PeStrings, DecodesUtf16IncludingSurrogates) {
-    const auto strings = ReadPeStringTable(
-        Library({{0, u"Gr\u00FC\u00DFe"}, {1, u"\U0001F600"}, {2, std::u16string(1, char16_t(0xD800)) + u"x"}}));
+    const auto strings =
+        ReadPeStringTable(Library({{0, u"Gr\u00FC\u00DFe"},
+                                   {1, u"\U0001F600"},
+                                   {2, std::u16string(1, char16_t(0xD800)) + u"x"}}));
     ASSERT_TRUE(strings);
     EXPECT_EQ(strings->at(0), "Grüße");
     EXPECT_EQ(strings->at(1), "\xF0\x9F\x98\x80");

@@ -55,7 +55,8 @@ TEST(Pefile, ReadsAGeneratedTableStringForString) {
         ASSERT_EQ(RunLangtool(source.string() + " " + out.string(), dir.Path()).exitCode, 0);
         const auto run = Pefile(out.string(), source.string(), 1031, dir.Path());
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find(std::to_string(last + 1) + " strings compared"), std::string::npos)
+        EXPECT_NE(run.output.find(std::to_string(last + 1) + " strings compared"),
+                  std::string::npos)
             << run.output;
     }
 }

@@ -149,13 +149,12 @@ SourceTable ParseLangSource(std::string_view bytes, bool sparse) {
         int expected = 0;
         for (const auto& [number, entry] : table.entries) {
             if (number != expected)
-                return fail(entry.line,
-                            "text " + std::to_string(expected) +
-                                (number - expected > 1
-                                     ? " to " + std::to_string(number - 1) + " are"
-                                     : " is") +
-                                " missing before " + std::to_string(number) +
-                                ", and a missing text would end the table");
+                return fail(entry.line, "text " + std::to_string(expected) +
+                                            (number - expected > 1
+                                                 ? " to " + std::to_string(number - 1) + " are"
+                                                 : " is") +
+                                            " missing before " + std::to_string(number) +
+                                            ", and a missing text would end the table");
             ++expected;
         }
     }

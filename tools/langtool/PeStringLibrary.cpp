@@ -31,8 +31,8 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 }
 
 struct Block {
-    int id = 0;                          // resource name: first string id / 16 + 1
-    std::vector<uint8_t> data;           // 16 counted strings (and a trailing "PA" if any)
+    int id = 0;                 // resource name: first string id / 16 + 1
+    std::vector<uint8_t> data;  // 16 counted strings (and a trailing "PA" if any)
 };
 
 std::vector<Block> MakeBlocks(const std::map<int, std::u16string>& strings) {
@@ -162,25 +162,25 @@ LibraryResult BuildStringLibrary(const std::map<int, std::u16string>& strings,
     // Optional header (PE32).
     const size_t o = p + 24;
     Put16(out, o, 0x010B);
-    out[o + 2] = 1;                                             // linker version 1.0
-    Put32(out, o + 8, rawSize);                                 // initialised data
-    Put32(out, o + 16, 0);                                      // no entry point: no code
-    Put32(out, o + 24, kSectionRva);                            // base of data
-    Put32(out, o + 28, 0x10000000);                             // image base
+    out[o + 2] = 1;                   // linker version 1.0
+    Put32(out, o + 8, rawSize);       // initialised data
+    Put32(out, o + 16, 0);            // no entry point: no code
+    Put32(out, o + 24, kSectionRva);  // base of data
+    Put32(out, o + 28, 0x10000000);   // image base
     Put32(out, o + 32, kSectionAlignment);
     Put32(out, o + 36, kFileAlignment);
-    Put16(out, o + 40, 4);                                      // OS version 4.0
-    Put16(out, o + 48, 4);                                      // subsystem version 4.0
+    Put16(out, o + 40, 4);  // OS version 4.0
+    Put16(out, o + 48, 4);  // subsystem version 4.0
     Put32(out, o + 56, kSectionRva + AlignUp(rsrcSize, kSectionAlignment));  // image size
     Put32(out, o + 60, kHeadersSize);
-    Put16(out, o + 68, 2);                                      // Windows GUI
-    Put16(out, o + 70, 0x0500);                                 // NX compatible, no SEH
-    Put32(out, o + 72, 0x100000);                               // stack reserve
-    Put32(out, o + 76, 0x1000);                                 // stack commit
-    Put32(out, o + 80, 0x100000);                               // heap reserve
-    Put32(out, o + 84, 0x1000);                                 // heap commit
-    Put32(out, o + 92, 16);                                     // data directories
-    Put32(out, o + 96 + 2 * 8, kSectionRva);                    // resource directory
+    Put16(out, o + 68, 2);                    // Windows GUI
+    Put16(out, o + 70, 0x0500);               // NX compatible, no SEH
+    Put32(out, o + 72, 0x100000);             // stack reserve
+    Put32(out, o + 76, 0x1000);               // stack commit
+    Put32(out, o + 80, 0x100000);             // heap reserve
+    Put32(out, o + 84, 0x1000);               // heap commit
+    Put32(out, o + 92, 16);                   // data directories
+    Put32(out, o + 96 + 2 * 8, kSectionRva);  // resource directory
     Put32(out, o + 96 + 2 * 8 + 4, rsrcSize);
     // Section header.
     const size_t s = o + 0xE0;

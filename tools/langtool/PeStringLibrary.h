@@ -22,8 +22,7 @@ struct LibraryResult {
 
 // `strings`: string id -> text (UTF-16 units 0x01..0xFF, or empty). Ids without an entry
 // are stored as empty strings inside their block; blocks holding no id are left out.
-LibraryResult BuildStringLibrary(const std::map<int, std::u16string>& strings,
-                                 uint16_t languageId);
+LibraryResult BuildStringLibrary(const std::map<int, std::u16string>& strings, uint16_t languageId);
 
 // Offsets of every byte pair E4 04 in `bytes` that is not the code-page field of one of
 // the resource data entries at `entryTable` (count entries of 16 bytes).

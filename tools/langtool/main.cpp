@@ -93,16 +93,15 @@ int main(int argc, char** argv) {
                               (*texts)[static_cast<size_t>(number)] == Utf8(entry.text);
             if (!same)
                 return Refuse(source + ":" + std::to_string(entry.line),
-                              "text " + std::to_string(number) +
-                                  " would not read back as written");
+                              "text " + std::to_string(number) + " would not read back as written");
         }
         if (!texts || texts->size() != expected)
             return Refuse(source, "the table would not end after its last text");
     }
 
     const std::string error = WriteFileAtomically(
-        target,
-        std::string_view(reinterpret_cast<const char*>(library.bytes.data()), library.bytes.size()));
+        target, std::string_view(reinterpret_cast<const char*>(library.bytes.data()),
+                                 library.bytes.size()));
     if (!error.empty()) {
         std::fprintf(stderr, "langtool: %s\n", error.c_str());
         return kExitIo;
