@@ -1,0 +1,87 @@
+// merlux-cli pdf FILE.big -o OUT.pdf [--logo IMAGE]: the PDF documentation of an
+// installation. A failure prints text 1135 with the reason and leaves no file behind.
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "base/Files.h"
+#include "base/LangText.h"
+#include "base/Startup.h"
+#include "doc/PdfDocumentation.h"
+#include "model/ProgrammingFile.h"
+#include "pdf/clsPDFCreator.h"
+
+namespace merlux::cli {
+namespace {
+
+constexpr const char* kUsage = "pdf FILE.big -o OUT.pdf [--logo IMAGE]";
+constexpr int kPdfFailedText = 1135;
+
+int UsageError(const std::string& why) {
+    std::cerr << "merlux-cli pdf: " << why << "\nUsage: merlux-cli " << kUsage << "\n";
+    return kExitUsage;
+}
+
+int Failed(const std::string& why) {
+    std::cerr << "merlux-cli pdf: " << LangText(kPdfFailedText) << " (" << why << ")\n";
+    return kExitFailed;
+}
+
+std::string Today() {
+    const pdf::PdfDateTime t = pdf::LocalNow();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", t.Day, t.Month, t.Year);
+    return text;
+}
+
+int Run(const std::vector<std::string>& args) {
+    std::optional<std::string> input, output, logo;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o" || a == "--logo") {
+            if (i + 1 >= args.size()) return UsageError(a + " needs a value");
+            (a == "-o" ? output : logo) = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return UsageError("unknown option " + a);
+        } else if (!input) {
+            input = a;
+        } else {
+            return UsageError("more than one programming file given");
+        }
+    }
+    if (!input) return UsageError("no programming file given");
+    if (!output || output->empty()) return UsageError("-o OUT.pdf is missing");
+
+    const LoadResult loaded = OpenProgrammingFile(*input);
+    if (!loaded.Ok()) return Failed(loaded.failure->reason);
+
+    doc::PdfDocumentationOptions options;
+    options.VersionText = VersionText();
+    options.DateText = Today();
+    // A logo that is missing or no Windows bitmap is left out, as the program does with
+    // an unreadable logo; the windows convert JPEG and GIF logos before they get here.
+    if (logo) {
+        const auto bytes = ReadWholeFile(*logo);
+        if (bytes && bytes->size() >= 2 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M') {
+            options.LogoBmp = *bytes;
+        } else {
+            std::cerr << "merlux-cli pdf: Logo " << *logo
+                      << " ist keine lesbare Windows-Bitmap und wird weggelassen\n";
+        }
+    }
+
+    pdf::clsPDFCreator writer;
+    if (!doc::WritePdfDocumentation(writer, *loaded.installation, *output, options)) {
+        return Failed(writer.LastError());
+    }
+    std::cout << *output << ": " << writer.Pages() << " Seiten\n";
+    return kExitOk;
+}
+
+Register reg{{"pdf", kUsage, Run}};
+
+}  // namespace
+}  // namespace merlux::cli

@@ -1,0 +1,267 @@
+// The PDF documentation of example installations, read back with pdftotext, pdfinfo and
+// pdftoppm: cover texts, every group heading and detector line, "Seite n" and "von N"
+// with the real page count on every page; and merlux-cli pdf as a user runs it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/LangText.h"
+#include "doc/CoverPicture.h"
+#include "doc/PdfDocumentation.h"
+#include "model/ProgrammingFile.h"
+#include "pdf/BmpReader.h"
+#include "tests/doc/DocImageBuilder.h"
+
+namespace merlux::doc {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BuildDocImage;
+using test::DocGroup;
+
+struct ShellResult {
+    int status;
+    std::string out;
+};
+
+ShellResult Shell(const std::string& command) {
+    ShellResult r{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+int CountOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+class PdfDocumentation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& [n, t] : std::initializer_list<std::pair<int, const char*>>{
+                 {1131, "Seite"}, {1132, "Dokumentation"}, {1133, "Projekt:"},
+                 {1134, "Merlux Version"}, {1136, "Melderliste"}, {1137, "Meldergruppe"}}) {
+            LangTexts().Set(n, t);
+        }
+        dir_ = fs::temp_directory_path() /
+               ("merlux_doc_" + std::string(::testing::UnitTest::GetInstance()
+                                                ->current_test_info()
+                                                ->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        LangTexts().Clear();
+        fs::remove_all(dir_);
+    }
+
+    static Installation Load(const std::vector<uint8_t>& image) {
+        LoadResult r = OpenProgrammingImage(image);
+        EXPECT_TRUE(r.Ok()) << (r.failure ? r.failure->reason : "");
+        return r.Ok() ? *r.installation : Installation::Empty();
+    }
+
+    static PdfDocumentationOptions Options() {
+        PdfDocumentationOptions o;
+        o.VersionText = "4.0.4";
+        o.DateText = "02.01.2026";
+        return o;
+    }
+
+    // Writes the documentation, checks the file with qpdf and pdftoppm, and returns the
+    // text of each page.
+    std::vector<std::string> WriteAndRead(const Installation& m, const PdfDocumentationOptions& o) {
+        const fs::path file = dir_ / "doku.pdf";
+        pdf::clsPDFCreator writer([] { return pdf::PdfDateTime{2026, 1, 2, 3, 4, 5}; });
+        EXPECT_TRUE(WritePdfDocumentation(writer, m, file.string(), o)) << writer.LastError();
+        const ShellResult check = Shell("qpdf --check " + Quote(file) + " 2>&1");
+        EXPECT_EQ(check.status, 0) << check.out;
+        const ShellResult info = Shell("pdfinfo " + Quote(file));
+        const int pages = std::stoi(info.out.substr(info.out.find("Pages:") + 6));
+        EXPECT_EQ(pages, writer.Pages());
+        const ShellResult render =
+            Shell("pdftoppm -r 15 -png " + Quote(file) + " " + Quote(dir_ / "p") + " && ls " +
+                  Quote(dir_) + " | grep -c png");
+        EXPECT_EQ(render.out, std::to_string(pages) + "\n");
+        std::vector<std::string> texts;
+        for (int p = 1; p <= pages; ++p) {
+            texts.push_back(Shell("pdftotext -layout -f " + std::to_string(p) + " -l " +
+                                  std::to_string(p) + " " + Quote(file) + " -")
+                                .out);
+        }
+        return texts;
+    }
+
+    fs::path dir_;
+};
+
+std::vector<std::string> Texts(const std::string& stem, int count) {
+    std::vector<std::string> v;
+    for (int k = 1; k <= count; ++k) v.push_back(stem + " " + std::to_string(k));
+    return v;
+}
+
+TEST_F(PdfDocumentation, ExampleInstallationShowsCoverHeadingsAndEveryDetector) {
+    const std::vector<DocGroup> groups = {{1, "Erdgeschoss", Texts("Flur EG", 3)},
+                                          {2, "Obergeschoss", Texts("Buero OG", 70)},
+                                          {5, "Keller", Texts("Heizung", 2)}};
+    const Installation m = Load(BuildDocImage("Musterhaus Nord", groups, 4, 10));
+    const auto pages = WriteAndRead(m, Options());
+    ASSERT_EQ(pages.size(), 3u);
+
+    const std::string& cover = pages[0];
+    for (const char* t : {"Volmar", "Dokumentation", "Projekt: Musterhaus Nord", "VDS: 000 000",
+                          "Merlux Version 4.0.4 02.01.2026"}) {
+        EXPECT_NE(cover.find(t), std::string::npos) << t << "\n" << cover;
+    }
+    std::string all;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        all += pages[p];
+        EXPECT_NE(pages[p].find("Seite " + std::to_string(p + 1)), std::string::npos) << p;
+        EXPECT_EQ(CountOf(pages[p], "von 3"), 1) << pages[p];
+    }
+    // Shown group numbers start at the group base 10; headings appear once each.
+    EXPECT_EQ(CountOf(all, "Meldergruppe 010 Erdgeschoss"), 1);
+    EXPECT_EQ(CountOf(all, "Meldergruppe 011 Obergeschoss"), 1);
+    EXPECT_EQ(CountOf(all, "Meldergruppe 014 Keller"), 1);
+    for (const DocGroup& g : groups) {
+        for (size_t k = 0; k < g.elements.size(); ++k) {
+            char address[32];
+            std::snprintf(address, sizeof address, "%03d/%03d ", g.index + 9,
+                          static_cast<int>(k) + 1);
+            // The padded text ends the line: "Buero OG 1" must not match "Buero OG 10".
+            EXPECT_EQ(CountOf(all, address + g.elements[k] + "\n"), 1) << address << g.elements[k];
+        }
+    }
+    EXPECT_EQ(all.find("ohne Gruppe"), std::string::npos);
+    EXPECT_NE(pages[1].find("Melderliste"), std::string::npos);
+}
+
+// One heading (8 mm) and 56 lines of 4 mm fill the space from 260 mm down to 30 mm.
+TEST_F(PdfDocumentation, AGroupContinuedOnTheNextPageHasNoSecondHeading) {
+    const Installation m = Load(BuildDocImage("Lang", {{1, "Lang", Texts("Melder", 60)}}));
+    const auto pages = WriteAndRead(m, Options());
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(CountOf(pages[1], "001/0"), 56);
+    EXPECT_NE(pages[1].find("001/056 Melder 56"), std::string::npos);
+    EXPECT_EQ(CountOf(pages[2], "001/0"), 4);
+    EXPECT_EQ(pages[2].find("Meldergruppe 001"), std::string::npos);
+    EXPECT_NE(pages[2].find("Melderliste"), std::string::npos);
+}
+
+TEST_F(PdfDocumentation, InstallationsWithoutGroupedDetectorsHaveOnlyTheCover) {
+    for (const int ungrouped : {0, 200}) {
+        const Installation m = Load(BuildDocImage("Leer", {}, ungrouped));
+        ASSERT_EQ(m.elementTotal, ungrouped);
+        const auto pages = WriteAndRead(m, Options());
+        ASSERT_EQ(pages.size(), 1u) << ungrouped;
+        EXPECT_NE(pages[0].find("von 1"), std::string::npos);
+    }
+}
+
+TEST_F(PdfDocumentation, LogoOnEveryPageAndProgressToTheLastRow) {
+    const Installation m = Load(BuildDocImage("Logo", {{1, "A", Texts("M", 100)}}));
+    PdfDocumentationOptions o = Options();
+    o.LogoBmp = CoverPictureBmp();
+    int last = 0, total = 0;
+    o.Progress = [&](int done, int all) {
+        EXPECT_GT(done, last);
+        last = done;
+        total = all;
+    };
+    pdf::clsPDFCreator writer;
+    ASSERT_TRUE(WritePdfDocumentation(writer, m, "", o));
+    EXPECT_EQ(writer.Pages(), 3);
+    EXPECT_EQ(CountOf(writer.Output(), "/Img2 Do"), 3);
+    EXPECT_EQ(CountOf(writer.Output(), "/Item1 Do"), 3);  // the watermark
+    EXPECT_EQ(last, 100);
+    EXPECT_EQ(total, 100);
+}
+
+TEST(CoverPicture, IsAFourBitBitmapTheWriterReads) {
+    const pdf::BmpResult r = pdf::ReadBmp(CoverPictureBmp(), 0);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Image.Width, kCoverPictureWidth);
+    EXPECT_EQ(r.Image.Height, kCoverPictureHeight);
+    EXPECT_EQ(r.Image.BitsPerPixel, 4);
+}
+
+#ifdef MERLUX_CLI
+class CliPdf : public PdfDocumentation {
+protected:
+    ShellResult Cli(const std::string& args) {
+        return Shell(std::string(MERLUX_CLI) + " pdf " + args + " 2>&1");
+    }
+};
+
+TEST_F(CliPdf, WritesTheDocumentationOfAProgrammingFile) {
+    const fs::path big = dir_ / "haus.big", out = dir_ / "haus.pdf", logo = dir_ / "logo.bmp";
+    const auto image = BuildDocImage("Haus am See", {{1, "Halle", Texts("Halle Melder", 5)}});
+    std::ofstream(big, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                               static_cast<std::streamsize>(image.size()));
+    const auto bmp = CoverPictureBmp();
+    std::ofstream(logo, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                static_cast<std::streamsize>(bmp.size()));
+    const ShellResult r = Cli(Quote(big) + " -o " + Quote(out) + " --logo " + Quote(logo));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Shell("qpdf --check " + Quote(out) + " >/dev/null 2>&1").status, 0);
+    const std::string text = Shell("pdftotext " + Quote(out) + " -").out;
+    EXPECT_NE(text.find("Meldergruppe 001 Halle"), std::string::npos) << text;
+    EXPECT_NE(text.find("001/005 Halle Melder 5"), std::string::npos) << text;
+    EXPECT_NE(text.find("Haus am See"), std::string::npos) << text;
+}
+
+TEST_F(CliPdf, FailuresGiveText1135AndLeaveNoFile) {
+    const fs::path big = dir_ / "haus.big";
+    const auto image = BuildDocImage("Haus", {});
+    std::ofstream(big, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                               static_cast<std::streamsize>(image.size()));
+    const struct {
+        std::string args;
+        int status;
+    } cases[] = {
+        {Quote(dir_ / "fehlt.big") + " -o " + Quote(dir_ / "a.pdf"), 2},
+        {Quote(big) + " -o " + Quote(dir_ / "kein" / "a.pdf"), 2},
+        {Quote(big), 1},
+        {"-o " + Quote(dir_ / "a.pdf"), 1},
+    };
+    for (const auto& c : cases) {
+        const ShellResult r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        if (c.status == 2) {
+            EXPECT_NE(r.out.find("Die PDF Datei konnte nicht geschrieben werden!"),
+                      std::string::npos)
+                << r.out;
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(CliPdf, ALogoThatIsNoBitmapIsLeftOut) {
+    const fs::path big = dir_ / "haus.big", out = dir_ / "haus.pdf", logo = dir_ / "logo.jpg";
+    const auto image = BuildDocImage("Haus", {});
+    std::ofstream(big, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                               static_cast<std::streamsize>(image.size()));
+    std::ofstream(logo) << "\xFF\xD8\xFF\xE0 not really a picture";
+    const ShellResult r = Cli(Quote(big) + " -o " + Quote(out) + " --logo " + Quote(logo));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("weggelassen"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(out));
+}
+#endif
+
+}  // namespace
+}  // namespace merlux::doc
