@@ -114,8 +114,9 @@ SheetExportResult ExportDetectorSheet(const std::filesystem::path& path, const S
                                       const std::vector<std::string>& quiescentTexts,
                                       bool deviatingOnly, const SheetExportContext& context) {
     auto w = MakeWriter(path, context);
-    const std::string word =
-        context.detectorTitleWord.empty() ? LangText(1183) : context.detectorTitleWord;
+    // Without a language library the title still says what the sheet holds.
+    std::string word = context.detectorTitleWord.empty() ? LangText(1183) : context.detectorTitleWord;
+    if (word.empty()) word = "Melder";
     WriteTitle(*w, word, context);
     // n counts the table rows with the header; the rows written are 1 to n - 1.
     const int n = static_cast<int>(table.size());

@@ -1,0 +1,117 @@
+// merlux-cli successor: lines of a programming file assigned to panels and loops of the
+// successor system and written as its import file, with the conversion notes beside it.
+#include <iostream>
+#include <optional>
+
+#include "Command.h"
+#include "export/InstallationSources.h"
+#include "export/SuccessorExport.h"
+#include "model/ProgrammingFile.h"
+
+namespace merlux::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "successor FILE.big --assign LINE:PANEL:LOOP... -o OUT [--standard-texts] [--offset N] "
+    "[--name TEXT] [--description TEXT] [--author TEXT]";
+
+int Usage(const std::string& why) {
+    std::cerr << "merlux-cli successor: " << why << "\nUsage: merlux-cli " << kUsage << "\n";
+    return kExitUsage;
+}
+
+int Refused(const std::string& why) {
+    std::cerr << "merlux-cli successor: " << why << "\n";
+    return kExitFailed;
+}
+
+std::optional<long> Number(const std::string& text, long low, long high) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = 10 * v + (c - '0');
+    }
+    if (v < low || v > high) return std::nullopt;
+    return v;
+}
+
+int RunSuccessor(const std::vector<std::string>& args) {
+    std::optional<std::string> file, out, offset, name, description, author;
+    std::vector<std::string> assigns;
+    bool standardTexts = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::optional<std::string>* target = a == "-o"              ? &out
+                                             : a == "--offset"      ? &offset
+                                             : a == "--name"        ? &name
+                                             : a == "--description" ? &description
+                                             : a == "--author"      ? &author
+                                                                    : nullptr;
+        if (target) {
+            if (i + 1 >= args.size()) return Usage(a + " needs a value");
+            *target = args[++i];
+        } else if (a == "--assign") {
+            // Every following word that is not an option is one more assignment.
+            while (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-')) {
+                assigns.push_back(args[++i]);
+            }
+        } else if (a == "--standard-texts") {
+            standardTexts = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Usage("unknown option " + a);
+        } else if (file) {
+            return Usage("more than one programming file given");
+        } else {
+            file = a;
+        }
+    }
+    if (!file) return Usage("no programming file given");
+    if (assigns.empty()) return Usage("--assign LINE:PANEL:LOOP is missing");
+    if (!out || out->empty()) return Usage("-o OUT is missing");
+    if (offset && !Number(*offset, 1, 99999)) return Refused("--offset takes a group number from 1 on");
+
+    const LoadResult load = OpenProgrammingFile(*file);
+    if (!load.Ok()) {
+        const std::string text = load.failure->Message();
+        return Refused(*file + ": " + (text.empty() ? load.failure->reason : text));
+    }
+    const Installation& m = *load.installation;
+    const auto exportable = ExportableLinesOf(m);
+    std::vector<ExportAssignment> assignments;
+    for (const auto& spec : assigns) {
+        const size_t c1 = spec.find(':');
+        const size_t c2 = c1 == std::string::npos ? c1 : spec.find(':', c1 + 1);
+        if (c2 == std::string::npos) return Refused("'" + spec + "' is not LINE:PANEL:LOOP");
+        const std::string lineText = spec.substr(0, c1);
+        const auto line = Number(lineText, 1, 48);
+        const ExportableLine* source = nullptr;
+        for (const auto& l : exportable) {
+            if (line && l.line == *line) source = &l;
+        }
+        if (!source) {
+            return Refused("line " + lineText + " cannot be exported (no elements, or the second "
+                           "half of a two-connection line)");
+        }
+        assignments.push_back({source->text, spec.substr(c1 + 1, c2 - c1 - 1), spec.substr(c2 + 1),
+                               std::to_string(source->line), std::to_string(source->count)});
+    }
+    SuccessorOptions options;
+    options.projectName = name.value_or(m.header.installationName);
+    options.description = description.value_or("");
+    options.author = author.value_or("");
+    // The first detector-group number of the installation.
+    options.groupOffset = offset ? *Number(*offset, 1, 99999) : m.header.groupBase;
+    options.standardTexts = standardTexts;
+    const SuccessorResult r = ExportProject(assignments, options, SuccessorLines(m),
+                                            m.header.groupBase, *out);
+    if (!r.Ok()) return Refused(r.error);
+    std::cout << *out << "\n" << r.notesPath.string() << "\n";
+    for (const auto& n : r.notes) std::cout << "  " << n << "\n";
+    return kExitOk;
+}
+
+Register reg{{"successor", kUsage, RunSuccessor}};
+
+}  // namespace
+}  // namespace merlux::cli

@@ -1,0 +1,85 @@
+// merlux-cli xls: one table view of a programming file written as a spreadsheet (.xls),
+// as the group-table, control-link, output and detector windows export it.
+#include <iostream>
+#include <optional>
+
+#include "Command.h"
+#include "base/LangText.h"
+#include "export/InstallationSources.h"
+#include "export/SheetExport.h"
+#include "model/ProgrammingFile.h"
+
+namespace merlux::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "xls FILE.big --table groups|links|outputs|detectors [--deviating] -o OUT.xls";
+
+int Usage(const std::string& why) {
+    std::cerr << "merlux-cli xls: " << why << "\nUsage: merlux-cli " << kUsage << "\n";
+    return kExitUsage;
+}
+
+int Refused(const std::string& why) {
+    std::cerr << "merlux-cli xls: " << why << "\n";
+    return kExitFailed;
+}
+
+int RunXls(const std::vector<std::string>& args) {
+    std::optional<std::string> file, table, out;
+    bool deviating = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--table" || a == "-o") {
+            if (i + 1 >= args.size()) return Usage(a + " needs a value");
+            (a == "-o" ? out : table) = args[++i];
+        } else if (a == "--deviating") {
+            deviating = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Usage("unknown option " + a);
+        } else if (file) {
+            return Usage("more than one programming file given");
+        } else {
+            file = a;
+        }
+    }
+    if (!file) return Usage("no programming file given");
+    if (!table) return Usage("--table is missing");
+    if (!out || out->empty()) return Usage("-o OUT.xls is missing");
+    static const std::map<std::string, std::optional<SheetTable>> kTables = {
+        {"groups", SheetTable::DetectorGroups},
+        {"links", SheetTable::ControlLinks},
+        {"outputs", SheetTable::Outputs},
+        {"detectors", std::nullopt}};
+    const auto which = kTables.find(*table);
+    if (which == kTables.end()) {
+        return Refused("unknown table '" + *table + "' (groups, links, outputs or detectors)");
+    }
+    if (deviating && which->second) return Refused("--deviating belongs to --table detectors");
+
+    const LoadResult load = OpenProgrammingFile(*file);
+    if (!load.Ok()) {
+        const std::string text = load.failure->Message();
+        return Refused(*file + ": " + (text.empty() ? load.failure->reason : text));
+    }
+    const Installation& m = *load.installation;
+    SheetExportContext context;
+    context.installationName = m.header.installationName;
+    const SheetExportResult r =
+        which->second
+            ? ExportTableSheet(*which->second, *out,
+                               *which->second == SheetTable::DetectorGroups ? GroupGridRows(m)
+                               : *which->second == SheetTable::ControlLinks ? ControlLinkGridRows(m)
+                                                                            : OutputGridRows(m),
+                               context)
+            : ExportDetectorSheet(*out, DetectorTableRows(m), DetectorQuiescentTexts(m), deviating,
+                                  context);
+    if (!r.Ok()) return Refused(r.error);
+    std::cout << *out << ": " << r.sheetRowsWritten << " rows\n";
+    return kExitOk;
+}
+
+Register reg{{"xls", kUsage, RunXls}};
+
+}  // namespace
+}  // namespace merlux::cli

@@ -1,0 +1,99 @@
+// merlux-cli xml: a programming file written as the XML project description, with the
+// second-language labels of the language library chosen by country.
+#include <iostream>
+#include <optional>
+
+#include "Command.h"
+#include "app/platform/ProgramPaths.h"
+#include "export/InstallationSources.h"
+#include "export/XmlExport.h"
+#include "model/ProgrammingFile.h"
+#include "model/StartValues.h"
+
+namespace merlux::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "xml FILE.big -o OUT.xml [--panel NN] [--net NNN] [--country N] [--lang-library FILE.dll]";
+
+int Usage(const std::string& why) {
+    std::cerr << "merlux-cli xml: " << why << "\nUsage: merlux-cli " << kUsage << "\n";
+    return kExitUsage;
+}
+
+int Refused(const std::string& why) {
+    std::cerr << "merlux-cli xml: " << why << "\n";
+    return kExitFailed;
+}
+
+std::optional<int> Number(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = 10 * v + (c - '0');
+    }
+    if (v < low || v > high) return std::nullopt;
+    return v;
+}
+
+int RunXml(const std::vector<std::string>& args) {
+    std::optional<std::string> file, out, panel, net, country, library;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::optional<std::string>* target = a == "-o"               ? &out
+                                             : a == "--panel"        ? &panel
+                                             : a == "--net"          ? &net
+                                             : a == "--country"      ? &country
+                                             : a == "--lang-library" ? &library
+                                                                     : nullptr;
+        if (target) {
+            if (i + 1 >= args.size()) return Usage(a + " needs a value");
+            *target = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Usage("unknown option " + a);
+        } else if (file) {
+            return Usage("more than one programming file given");
+        } else {
+            file = a;
+        }
+    }
+    if (!file) return Usage("no programming file given");
+    if (!out || out->empty()) return Usage("-o OUT.xml is missing");
+    if (panel && !Number(*panel, 1, 99)) return Refused("--panel takes a number from 1 to 99");
+    if (net && net->size() > 3) return Refused("--net takes at most 3 characters");
+    const int lastCountry = static_cast<int>(kXmlCountryLanguageCodes.size()) - 1;
+    if (country && !Number(*country, 0, lastCountry)) {
+        return Refused("--country takes an entry of the country list, 0 to " + std::to_string(lastCountry));
+    }
+
+    const LoadResult load = OpenProgrammingFile(*file);
+    if (!load.Ok()) {
+        const std::string text = load.failure->Message();
+        return Refused(*file + ": " + (text.empty() ? load.failure->reason : text));
+    }
+    const Installation& m = *load.installation;
+    XmlExportInput input = XmlInputFromInstallation(m);
+    int panelNumber = panel ? *Number(*panel, 1, 99) : PanelNumber(m.image->Bytes());
+    if (panelNumber < 1 || panelNumber > 99) {
+        return Refused("the file gives no panel number from 1 to 99; choose one with --panel");
+    }
+    input.panel = (panelNumber < 10 ? "0" : "") + std::to_string(panelNumber);
+    input.network = net.value_or("000");
+    const int countryIndex = country ? *Number(*country, 0, lastCountry)
+                                     : XmlCountryIndex(m.header.xmlLanguageIndex);
+    input.languageCode = std::to_string(kXmlCountryLanguageCodes[static_cast<size_t>(countryIndex)]);
+    const std::filesystem::path libraryPath =
+        library ? std::filesystem::path(*library)
+                : ProgramLangFolder() / ExportLanguageFileName(input.languageCode);
+    const XmlExportResult r = WriteXmlExport(input, libraryPath, *out);
+    if (!r.Ok()) return Refused(r.error);
+    std::cout << *out << ": panel " << input.panel << ", network " << input.network
+              << ", language " << input.languageCode << "\n";
+    return kExitOk;
+}
+
+Register reg{{"xml", kUsage, RunXml}};
+
+}  // namespace
+}  // namespace merlux::cli
