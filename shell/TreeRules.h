@@ -1,0 +1,64 @@
+// What the main window's tree menus and check boxes do, over the trees as data: which
+// nodes a right click serves, the group menu's captions and ticks, the nodes that
+// "Elemente zeigen", "Anzeigen" and "Zurücksetzen" mark, and the check-box rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/OverviewTrees.h"
+
+namespace merlux::shell {
+
+// Colours as 0xRRGGBB beside those of the model.
+constexpr uint32_t kNodeBlue = 0x0000FF;       // switched off
+constexpr uint32_t kNodeYellow = 0xFFFF00;     // in inspection
+constexpr uint32_t kNodeMagenta = 0xFF00FF;    // fault or marked
+constexpr uint32_t kNodeTurquoise = 0x00C0C0;  // marked by "Elemente zeigen"
+
+// An element node of the installation tree ("Platz" p "AS" j "EL" k); the element menu
+// opens on these only.
+bool IsElementNode(const TreeNode& node);
+
+// The group menu after a left click on a group node.
+struct GroupMenuState {
+    int inspectionCaption;  // 113 ticked when the node is yellow, else 112
+    bool inspectionTicked;
+    int switchCaption;      // 114 ticked when the node is blue, else 115
+    bool switchTicked;
+};
+GroupMenuState GroupMenuFor(uint32_t nodeBackground);
+
+// "Alle auswählen/abwählen" of the group menu is disabled while the node last clicked is a
+// detail node (its text begins with "El", "Al", "No" or "Me").
+bool GroupSelectAllEnabled(const std::string& lastClickedText);
+
+// Nodes whose tick is removed at once: a group's detail nodes (texts beginning with
+// texts 329 to 332) and a control's type node (key beginning "STyp").
+bool GroupNodeUncheckable(const TreeNode& node);
+bool ControlNodeUncheckable(const TreeNode& node);
+
+// The group index of a group-tree node ("MG12" -> 12), 0 when the key is not a group's.
+int GroupIndexOfNode(const TreeNode& node);
+
+// "Elemente zeigen": every installation-tree node whose text is text 335, anything, the
+// first three characters of the group node's text (the display group), "/" and anything.
+std::vector<NodePath> ElementsOfGroupNodes(const Tree& installation, const std::string& groupText);
+
+// "&Zurücksetzen": every node whose text does not begin with "|----" and whose background
+// is neither yellow nor blue becomes white. Returns the nodes it changed.
+std::vector<NodePath> ResetMarks(Tree& installation);
+
+// "Anzeigen": the output name of a control (by its type, texts 1014 to 1017) or of an alarm
+// device (text 848), a blank and the shown number; "" for a control type with no name.
+std::string OutputNameOfControl(int controlKind, long shownNumber);
+std::string OutputNameOfAlarm(long shownNumber);
+// Every node whose text equals `text`.
+std::vector<NodePath> NodesWithText(const Tree& tree, const std::string& text);
+
+// "Alle auswählen/abwählen" of the control and alarm menus: the nodes to tick (control
+// nodes "S:", alarm-device nodes "A:").
+std::vector<NodePath> SelectableOutputNodes(const Tree& tree);
+
+}  // namespace merlux::shell

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "base/LangText.h"
+#include "shell/TreeRules.h"
+
+namespace merlux::shell {
+namespace {
+
+TreeNode Node(std::string key, std::string text, uint32_t bg = kNodeWhite,
+              std::vector<TreeNode> children = {}) {
+    TreeNode n;
+    n.key = std::move(key);
+    n.text = std::move(text);
+    n.background = bg;
+    n.children = std::move(children);
+    return n;
+}
+
+class TreeRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LangTexts().Set(335, "Adr.: ");
+        LangTexts().Set(329, "Elemente: ");
+        LangTexts().Set(330, "Abschaltung: ");
+        LangTexts().Set(1014, "Steuerung");
+        LangTexts().Set(848, "Alarmierung");
+        // One place with a line of two elements, each with its address node.
+        Tree t;
+        t.nodes.push_back(Node("LBP1", "|----Modul 1-4", kNodeGreen, {
+            Node("Platz1", "1. Platz", kNodeWhite, {
+                Node("Platz1AS1", "AS 1: Stich", kNodeWhite, {
+                    Node("Platz1AS1EL1", "1. Optischer Melder", kNodeYellow,
+                         {Node("005/001Platz1AS1EL1Text", "Adr.: 005/001", kNodeTurquoise),
+                          Node("", "Steuerung 3", kNodeMagenta)}),
+                    Node("Platz1AS1EL2", "2. Handmelder", kNodeBlue,
+                         {Node("012/001Platz1AS1EL2Text", "Adr.: 012/001")}),
+                })})}));
+        installation_ = t;
+    }
+    void TearDown() override { LangTexts().Clear(); }
+    Tree installation_;
+};
+
+TEST_F(TreeRules, ElementMenuOpensOnElementNodesOnly) {
+    struct Row { const char* key; bool element; };
+    for (Row r : {Row{"Platz1AS1EL1", true}, Row{"Platz12AS4EL127", true},
+                  Row{"Platz1AS1", false}, Row{"Platz1", false}, Row{"LBP1", false},
+                  Row{"Version", false}, Row{"005/001Platz1AS1EL1Text", false},
+                  Row{"Platz1AS1EL", false}, Row{"", false}, Row{"MG5", false}}) {
+        EXPECT_EQ(IsElementNode(Node(r.key, "x")), r.element) << r.key;
+    }
+}
+
+TEST_F(TreeRules, GroupMenuCaptionsFollowTheNodeColour) {
+    const GroupMenuState yellow = GroupMenuFor(kNodeYellow);
+    EXPECT_EQ(yellow.inspectionCaption, 113);
+    EXPECT_TRUE(yellow.inspectionTicked);
+    EXPECT_EQ(yellow.switchCaption, 115);
+    EXPECT_FALSE(yellow.switchTicked);
+    const GroupMenuState blue = GroupMenuFor(kNodeBlue);
+    EXPECT_EQ(blue.inspectionCaption, 112);
+    EXPECT_EQ(blue.switchCaption, 114);
+    EXPECT_TRUE(blue.switchTicked);
+    EXPECT_FALSE(GroupSelectAllEnabled("Elemente: 4"));
+    EXPECT_FALSE(GroupSelectAllEnabled("Meldergruppenart: 1"));
+    EXPECT_TRUE(GroupSelectAllEnabled("005  Flur EG"));
+}
+
+TEST_F(TreeRules, CheckBoxRulesAndGroupIndex) {
+    EXPECT_TRUE(GroupNodeUncheckable(Node("MGEL5", "Elemente: 4")));
+    EXPECT_TRUE(GroupNodeUncheckable(Node("MGAOB5", "Abschaltung: 0")));
+    EXPECT_FALSE(GroupNodeUncheckable(Node("MG5", "005  Flur")));
+    EXPECT_TRUE(ControlNodeUncheckable(Node("SType:3", "Typ: Steuerung")));
+    EXPECT_FALSE(ControlNodeUncheckable(Node("S:3", "3 Lüftung")));
+    EXPECT_EQ(GroupIndexOfNode(Node("MG12", "x")), 12);
+    EXPECT_EQ(GroupIndexOfNode(Node("MGEL12", "x")), 0);
+    EXPECT_EQ(GroupIndexOfNode(Node("MG", "x")), 0);
+}
+
+TEST_F(TreeRules, ElementsOfAGroupAreFoundByTheAddressText) {
+    auto paths = ElementsOfGroupNodes(installation_, "005  Flur EG");
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(NodeAt(installation_, paths[0])->text, "Adr.: 005/001");
+    EXPECT_TRUE(ElementsOfGroupNodes(installation_, "007  Keller").empty());
+}
+
+TEST_F(TreeRules, ResetKeepsInspectionSwitchedOffAndModuleNodes) {
+    auto changed = ResetMarks(installation_);
+    EXPECT_EQ(changed.size(), 2u);  // the turquoise address node and the magenta output node
+    std::vector<uint32_t> colours;
+    ForEachNode(installation_, [&](const TreeNode& n, const NodePath&) {
+        colours.push_back(n.background);
+    });
+    EXPECT_EQ(colours, (std::vector<uint32_t>{kNodeGreen, kNodeWhite, kNodeWhite, kNodeYellow,
+                                              kNodeWhite, kNodeWhite, kNodeBlue, kNodeWhite}));
+}
+
+TEST_F(TreeRules, OutputNamesAndSelectableNodes) {
+    EXPECT_EQ(OutputNameOfControl(2, 3), "Steuerung 3");
+    EXPECT_EQ(OutputNameOfControl(7, 3), "");
+    EXPECT_EQ(OutputNameOfAlarm(12), "Alarmierung 12");
+    EXPECT_EQ(NodesWithText(installation_, "Steuerung 3").size(), 1u);
+    Tree controls;
+    controls.nodes = {Node("S:1", "1 A", kNodeWhite, {Node("SType:1", "Typ")}), Node("S:2", "2 B")};
+    EXPECT_EQ(SelectableOutputNodes(controls).size(), 2u);
+}
+
+}  // namespace
+}  // namespace merlux::shell
