@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QDateTime>
 #include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,7 +24,11 @@
 #include "app/RibbonBar.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
+#include "base/Text.h"
+#include "app/TreeView.h"
+#include "model/ProgrammingFile.h"
 #include "shell/SearchBox.h"
+#include "shell/TreeRules.h"
 
 namespace merlux {
 namespace {
@@ -71,7 +79,303 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     ApplyTexts();
     SetOnlineAppearance(true);
     installationTree_->installEventFilter(this);
+    BuildMenus();
+    for (QTreeWidget* tree : {installationTree_, groupTree_, controlTree_, alarmTree_}) {
+        connect(tree, &QTreeWidget::itemClicked, this,
+                [this, tree](QTreeWidgetItem* item) { OnTreeClicked(tree, item); });
+        connect(tree, &QTreeWidget::customContextMenuRequested, this,
+                [this, tree](const QPoint& pos) { OnTreeContextMenu(tree, pos); });
+        connect(tree, &QTreeWidget::itemChanged, this,
+                [this, tree](QTreeWidgetItem* item) { OnItemChanged(tree, item); });
+    }
+    connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        model_.header.installationName = t.toStdString();
+    });
     LoadLogo();
+}
+
+bool FrmMerlux::OpenFile(const QString& path) {
+    pages_->setCurrentWidget(installationPage_);
+    loadProgress_->setValue(0);
+    loadProgress_->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LoadContext context{model_.header.panelType};
+    LoadResult result = OpenProgrammingFile(path.toStdString(), context);
+    loadProgress_->setValue(100);
+    loadProgress_->hide();
+    if (!result.Ok()) {
+        const LoadFailure& failure = *result.failure;
+        if (failure.lastFileSet) {
+            settings_.SetLastFile(path.toStdString());
+            session_.lastFile = path.toStdString();
+            ribbon_->SetLastFile(path);
+        }
+        // The tables the load had reset stay reset; the rest shows the previous file.
+        model_ = ApplyFailedLoad(model_, failure);
+        if (failure.reset & kResetInstallationTree) trees_.installation = {};
+        if (failure.reset & kResetGroups) trees_.groups = {};
+        if (failure.reset & kResetControls) {
+            trees_.controls = {};
+            trees_.alarms = {};
+        }
+        ShowModel();
+        ShowMessage(QString::fromStdString(failure.Message()));
+        return false;
+    }
+    model_ = std::move(*result.installation);
+    trees_ = BuildOverviewTrees(model_);
+    session_.openFilePath = session_.lastFile = path.toStdString();
+    settings_.SetLastFile(path.toStdString());
+    ribbon_->SetLastFile(path);
+    state_.fileLoaded = true;
+    state_.lastFileKnown = true;
+    groupTreeClicked_ = false;
+    ShowModel();
+    const QFileInfo info(path);
+    const QString format = "dd.MM.yyyy hh:mm:ss";
+    QDateTime created = info.birthTime();
+    if (!created.isValid()) created = info.metadataChangeTime();
+    fileLabel_->setText(Text(83) + path);
+    fileDateLabel_->setText(Text(63) + "    " + created.toString(format));
+    modifiedLabel_->setText(Text(64) + info.lastModified().toString(format));
+    return true;
+}
+
+void FrmMerlux::ShowModel() {
+    FillTree(installationTree_, trees_.installation);
+    FillTree(groupTree_, trees_.groups);
+    FillTree(controlTree_, trees_.controls);
+    FillTree(alarmTree_, trees_.alarms);
+    selectedGroupItem_ = selectedControlItem_ = selectedAlarmItem_ = nullptr;
+    selectedInstallationItem_ = nullptr;
+    for (int c = 0; c < kTypeClassCount; ++c) {
+        typeCounts_[static_cast<size_t>(c)]->setText(
+            QString::number(model_.typeCounts[static_cast<size_t>(c)]));
+    }
+    usedGroupsLabel_->setText(Text(69) + QString::number(model_.usedGroups));
+    totalLabel_->setText(Text(84) + QString::number(model_.elementTotal));
+    linksLabel_->setText(Text(70) + QString::number(model_.linkCount));
+    ungroupedLabel_->setText(Text(71) + QString::number(model_.ungrouped));
+    freeGroups_->clear();
+    for (long g : model_.freeGroups) freeGroups_->addItem(QString::fromStdString(Pad3(g)));
+    controlCount_->setText(Text(74) + QString::number(trees_.controls.nodes.size()));
+    alarmCount_->setText(Text(74) + QString::number(trees_.alarms.nodes.size()));
+    nameField_->setText(QString::fromStdString(model_.header.installationName));
+}
+
+Tree& FrmMerlux::DataOf(QTreeWidget* widget) {
+    if (widget == groupTree_) return trees_.groups;
+    if (widget == controlTree_) return trees_.controls;
+    if (widget == alarmTree_) return trees_.alarms;
+    return trees_.installation;
+}
+
+void FrmMerlux::MarkPaths(QTreeWidget* widget, Tree& tree, const std::vector<NodePath>& paths,
+                          uint32_t colour, bool select) {
+    widget->setUpdatesEnabled(false);
+    for (const NodePath& p : paths) {
+        if (TreeNode* node = NodeAt(tree, p)) node->background = colour;
+        if (QTreeWidgetItem* item = ItemAt(widget, p)) {
+            SetItemColour(item, colour);
+            if (select) {
+                item->setSelected(true);
+                widget->scrollToItem(item);
+            }
+        }
+    }
+    widget->setUpdatesEnabled(true);
+}
+
+void FrmMerlux::OnTreeClicked(QTreeWidget* tree, QTreeWidgetItem* item) {
+    if (!item) return;
+    if (tree == installationTree_) {
+        selectedInstallationItem_ = item;
+        ShowNodePath(FullPath(item));
+    } else if (tree == groupTree_) {
+        selectedGroupItem_ = item;
+        groupTreeClicked_ = true;
+        const TreeNode* node = NodeAt(trees_.groups, PathOf(item));
+        const shell::GroupMenuState m = shell::GroupMenuFor(node ? node->background : kNodeWhite);
+        for (QAction* a : groupMenu_->actions()) {
+            const int entry = a->property("entry").toInt();
+            if (entry == 90) {
+                a->setText(Text(m.inspectionCaption));
+                a->setChecked(m.inspectionTicked);
+            } else if (entry == 91) {
+                a->setText(Text(m.switchCaption));
+                a->setChecked(m.switchTicked);
+            }
+        }
+    } else if (tree == controlTree_) {
+        selectedControlItem_ = item;
+    } else if (tree == alarmTree_) {
+        selectedAlarmItem_ = item;
+    }
+}
+
+QMenu* FrmMerlux::MenuFor(QTreeWidget* tree, QTreeWidgetItem* item) {
+    if (!item) return nullptr;
+    const TreeNode* node = NodeAt(DataOf(tree), PathOf(item));
+    if (!node) return nullptr;
+    if (tree == installationTree_) {
+        if (!shell::IsElementNode(*node)) return nullptr;
+        selectedInstallationItem_ = item;
+        return elementMenu_;
+    }
+    if (tree == groupTree_) {
+        const QString last = selectedGroupItem_ ? selectedGroupItem_->text(0) : QString();
+        for (QAction* a : groupMenu_->actions()) {
+            if (a->property("entry").toInt() == 98) {
+                a->setEnabled(shell::GroupSelectAllEnabled(last.toStdString()));
+            }
+        }
+        return groupMenu_;
+    }
+    if (tree == controlTree_) return shell::ControlNodeUncheckable(*node) ? nullptr : controlMenu_;
+    if (tree == alarmTree_) return alarmMenu_;
+    return nullptr;
+}
+
+void FrmMerlux::OnTreeContextMenu(QTreeWidget* tree, const QPoint& pos) {
+    if (QMenu* menu = MenuFor(tree, tree->itemAt(pos))) {
+        menu->popup(tree->viewport()->mapToGlobal(pos));
+    }
+}
+
+void FrmMerlux::TriggerMenuEntry(QMenu* menu, int captionText) {
+    for (QAction* a : menu->actions()) {
+        if (a->property("entry").toInt() == captionText && a->isEnabled()) {
+            a->trigger();
+            return;
+        }
+    }
+}
+
+void FrmMerlux::OnItemChanged(QTreeWidget* tree, QTreeWidgetItem* item) {
+    if (updatingChecks_ || item->checkState(0) != Qt::Checked) return;
+    const TreeNode* node = NodeAt(DataOf(tree), PathOf(item));
+    if (!node) return;
+    const bool refuse = (tree == groupTree_ && shell::GroupNodeUncheckable(*node)) ||
+                        (tree == controlTree_ && shell::ControlNodeUncheckable(*node));
+    if (refuse) {
+        updatingChecks_ = true;
+        item->setCheckState(0, Qt::Unchecked);
+        updatingChecks_ = false;
+    }
+}
+
+void FrmMerlux::SetAllChecks(QTreeWidget* tree, bool checked, bool (*skip)(const TreeNode&)) {
+    updatingChecks_ = true;
+    ForEachNode(DataOf(tree), [&](const TreeNode& node, const NodePath& path) {
+        if (!node.checkBox) return;
+        QTreeWidgetItem* item = ItemAt(tree, path);
+        if (!item) return;
+        if (checked && skip && skip(node)) return;
+        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    });
+    updatingChecks_ = false;
+}
+
+void FrmMerlux::BuildMenus() {
+    auto entry = [this](QMenu* menu, int text, bool needsPanel, std::function<void()> run,
+                        bool checkable = false) {
+        QAction* a = menu->addAction(QString());
+        a->setProperty("entry", text);
+        a->setCheckable(checkable);
+        Caption(a, text, [a](const QString& t) { a->setText(t); });
+        connect(a, &QAction::triggered, this, std::move(run));
+        if (needsPanel) onlineActions_.push_back(a);
+        return a;
+    };
+    auto panelCommand = [this](const QString& what) {
+        return [this, what] { NotAvailableYet(what); };
+    };
+
+    groupMenu_ = new QMenu(this);
+    auto requireGroup = [this](const QString& what) {
+        return [this, what] {
+            if (!selectedGroupItem_) return ShowMessageText(1171);
+            NotAvailableYet(what);
+        };
+    };
+    entry(groupMenu_, 90, true, requireGroup("GroupInspection"), true);
+    entry(groupMenu_, 91, true, requireGroup("GroupSwitch"), true);
+    entry(groupMenu_, 92, true, panelCommand("GroupInspection"));
+    entry(groupMenu_, 93, true, panelCommand("GroupSwitch"));
+    entry(groupMenu_, 94, true, panelCommand(Text(94)));
+    entry(groupMenu_, 95, true, panelCommand(Text(95)));
+    entry(groupMenu_, 96, true, panelCommand(Text(96)));
+    entry(groupMenu_, 97, false, [this] {
+        if (!groupTreeClicked_) return;
+        if (!selectedGroupItem_) return ShowMessageText(210);
+        const auto paths = shell::ElementsOfGroupNodes(trees_.installation,
+                                                       selectedGroupItem_->text(0).toStdString());
+        MarkPaths(installationTree_, trees_.installation, paths, shell::kNodeTurquoise, true);
+    });
+    entry(groupMenu_, 98, false, [this] {
+        const bool ticked = selectedGroupItem_ && selectedGroupItem_->checkState(0) == Qt::Checked;
+        SetAllChecks(groupTree_, !ticked, &shell::GroupNodeUncheckable);
+    });
+
+    elementMenu_ = new QMenu(this);
+    entry(elementMenu_, 99, true, panelCommand(Text(99)));
+    entry(elementMenu_, 100, true, panelCommand("ElementStateRequest"));
+    entry(elementMenu_, 101, true, panelCommand(Text(101)));
+    entry(elementMenu_, 102, true, panelCommand("ElementInspection"));
+    entry(elementMenu_, 103, true, panelCommand("ElementSwitch"));
+    entry(elementMenu_, 104, false, [this] {
+        installationTree_->setVisible(false);
+        installationTree_->collapseAll();
+        shell::ResetMarks(trees_.installation);
+        RefreshColours(installationTree_, trees_.installation);
+        installationTree_->setVisible(true);
+    });
+    entry(elementMenu_, 105, true, panelCommand("TestAlarm"));
+
+    auto outputMenu = [&](QMenu*& menu, QTreeWidget* tree, int selectAll, int text, int show,
+                          bool alarm) {
+        menu = new QMenu(this);
+        entry(menu, selectAll, false, [this, tree, alarm] {
+            QTreeWidgetItem* selected = alarm ? selectedAlarmItem_ : selectedControlItem_;
+            const bool ticked = selected && selected->checkState(0) == Qt::Checked;
+            if (ticked) return SetAllChecks(tree, false, nullptr);
+            updatingChecks_ = true;
+            for (const NodePath& p : shell::SelectableOutputNodes(DataOf(tree))) {
+                if (QTreeWidgetItem* item = ItemAt(tree, p)) item->setCheckState(0, Qt::Checked);
+            }
+            updatingChecks_ = false;
+        });
+        entry(menu, text, true, panelCommand("CustomerTextRequest"));
+        entry(menu, show, false, [this, tree, alarm] {
+            QTreeWidgetItem* selected = alarm ? selectedAlarmItem_ : selectedControlItem_;
+            if (!selected) return;
+            const auto& numbers = alarm ? trees_.alarmNumbers : trees_.controlNumbers;
+            const NodePath path = PathOf(selected);
+            if (path.empty() || path[0] >= numbers.size()) return;
+            const long number = numbers[path[0]];
+            std::string name;
+            if (alarm) {
+                name = shell::OutputNameOfAlarm(number);
+            } else {
+                const long index = number - model_.header.controlBase;
+                if (index < 1 || index > kControlCount) return;
+                name = shell::OutputNameOfControl(model_.controls[static_cast<size_t>(index - 1)].kind,
+                                                  number);
+            }
+            const auto paths = shell::NodesWithText(trees_.installation, name);
+            for (const NodePath& p : paths) {
+                if (QTreeWidgetItem* item = ItemAt(installationTree_, p)) {
+                    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
+                        up->setExpanded(true);
+                    }
+                }
+            }
+            MarkPaths(installationTree_, trees_.installation, paths, shell::kNodeMagenta, false);
+            if (!paths.empty()) installationTree_->scrollToItem(ItemAt(installationTree_, paths[0]));
+        });
+    };
+    outputMenu(controlMenu_, controlTree_, 106, 107, 108, false);
+    outputMenu(alarmMenu_, alarmTree_, 109, 110, 111, true);
 }
 
 void FrmMerlux::LoadLogo() {
@@ -211,7 +515,7 @@ QWidget* FrmMerlux::BuildSideButtons() {
 
     connect(refreshButton_, &QPushButton::clicked, this, [this] {
         if (!state_.fileLoaded) return ShowMessageText(82);
-        NotAvailableYet("Refresh");
+        OpenFile(QString::fromStdString(session_.openFilePath));
     });
     connect(zentraleButton_, &QPushButton::clicked, this, [this] {
         if (QMenu* m = ribbon_->GroupMenu(14)) {
@@ -404,10 +708,13 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     g->addWidget(searchElement_, 11, 3);
     g->addWidget(search, 12, 0, 1, 4);
     connect(search, &QPushButton::clicked, this, [this] {
-        const auto req = shell::BuildSearch(state_.fileLoaded, searchGroup_->text().toStdString(),
-                                            searchElement_->text().toStdString());
-        if (req.messageText != 0) return ShowMessageText(req.messageText);
-        NotAvailableYet(Text(72));
+        const FindElementResult found =
+            FindElement(trees_.installation, state_.fileLoaded, searchGroup_->text().toStdString(),
+                        searchElement_->text().toStdString());
+        if (found.errorText != 0) return ShowMessageText(found.errorText);
+        if (!found.path) return ShowMessage(QString::fromStdString(found.message));
+        MarkPaths(installationTree_, trees_.installation, {*found.path}, kNodeGreen, true);
+        installationTree_->setCurrentItem(ItemAt(installationTree_, *found.path));
     });
     return panel;
 }
@@ -500,7 +807,13 @@ QWidget* FrmMerlux::BuildErrorListingPanel() {
     });
     connect(show, &QPushButton::clicked, this, [this] {
         if (!state_.fileLoaded) return ShowMessageText(82);
-        NotAvailableYet(Text(54));
+        const std::string key = shell::ErrorListingNodeKey(
+            errLineComputer_->currentIndex() + 1, errConnection_->text().toInt(),
+            errSpec2Value_->text().toInt());
+        if (auto path = FindNodeByKey(trees_.installation, key)) {
+            MarkPaths(installationTree_, trees_.installation, {*path}, kNodeRed, true);
+            installationTree_->setCurrentItem(ItemAt(installationTree_, *path));
+        }
     });
     return panel;
 }
@@ -511,15 +824,51 @@ QWidget* FrmMerlux::BuildElementOverview() {
     panel->setTitle(QString::fromUtf8("Elementübersicht"));
     auto* g = new QGridLayout(panel);
     g->setSpacing(2);
-    for (int i = 0; i < 18; ++i) {
+    for (int c = 1; c <= kTypeClassCount; ++c) {
         auto* icon = new QToolButton(panel);
-        icon->setObjectName(QString("TypeIcon%1").arg(i + 1));
+        icon->setObjectName(QString("TypeIcon%1").arg(c));
         icon->setAutoRaise(true);
+        icon->setIcon(TreeImage(TypeOfClass(c)));
+        icon->setToolTip(QString::fromUtf8(ClassTooltip(c).data(),
+                                           static_cast<qsizetype>(ClassTooltip(c).size())));
         auto* count = new QLabel("0", panel);
-        count->setObjectName(QString("TypeCount%1").arg(i + 1));
-        g->addWidget(icon, i / 6, (i % 6) * 2);
-        g->addWidget(count, i / 6, (i % 6) * 2 + 1);
+        count->setObjectName(QString("TypeCount%1").arg(c));
+        count->setMinimumWidth(28);
+        g->addWidget(icon, (c - 1) / 6, ((c - 1) % 6) * 2);
+        g->addWidget(count, (c - 1) / 6, ((c - 1) % 6) * 2 + 1);
+        typeIcons_.push_back(icon);
+        typeCounts_.push_back(count);
+        connect(icon, &QToolButton::clicked, this, [this, c] {
+            const int filter = ClassFilterText(c);
+            if (filter == 0 || !state_.fileLoaded) return;
+            const auto marked = FilterByType(trees_.installation, LangText(filter));
+            installationTree_->setUpdatesEnabled(false);
+            for (const NodePath& p : marked) {
+                if (QTreeWidgetItem* item = ItemAt(installationTree_, p)) {
+                    SetItemColour(item, kNodeFilterBlue);
+                    installationTree_->scrollToItem(item);
+                    item->setSelected(true);
+                }
+            }
+            installationTree_->setUpdatesEnabled(true);
+        });
     }
+    auto counter = [&](QLabel*& l, const char* name, int row) {
+        l = new QLabel(panel);
+        l->setObjectName(name);
+        g->addWidget(l, row, 0, 1, 12);
+    };
+    counter(usedGroupsLabel_, "UsedGroups", 3);
+    counter(totalLabel_, "ElementTotal", 4);
+    counter(linksLabel_, "LinkCount", 5);
+    counter(ungroupedLabel_, "Ungrouped", 6);
+    Caption(usedGroupsLabel_, 69, [this](const QString& t) { usedGroupsLabel_->setText(t); });
+    Caption(totalLabel_, 84, [this](const QString& t) { totalLabel_->setText(t); });
+    Caption(linksLabel_, 70, [this](const QString& t) { linksLabel_->setText(t); });
+    Caption(ungroupedLabel_, 71, [this](const QString& t) { ungroupedLabel_->setText(t); });
+    freeGroups_ = new QComboBox(panel);
+    freeGroups_->setObjectName("FreeGroups");
+    g->addWidget(freeGroups_, 7, 0, 1, 12);
     return panel;
 }
 
@@ -543,6 +892,7 @@ void FrmMerlux::ShowNodePath(const QString& path) { pathLabel_->setText(path); }
 
 void FrmMerlux::SetOnlineAppearance(bool offline) {
     refreshButton_->setEnabled(offline);
+    for (QAction* a : onlineActions_) a->setEnabled(!offline);
     activateButton_->setEnabled(!offline);
     switchButton_->setEnabled(!offline);
     allControlsOff_->setEnabled(false);
@@ -557,6 +907,18 @@ void FrmMerlux::RunCommand(int id) {
     }
     switch (id) {
         case shell::cmd::kExit: close(); return;
+        case shell::cmd::kOpen: {
+            const QString file = QFileDialog::getOpenFileName(
+                this, Text(696), QString::fromStdString(session_.standardPath),
+                "BIG Datei (*.big *.bak);;Projekt (*.pjd)");
+            if (file.isEmpty()) return;
+            if (file.right(3).compare("PJD", Qt::CaseInsensitive) == 0) {
+                return NotAvailableYet("Projektansicht");
+            }
+            OpenFile(file);
+            return;
+        }
+        case shell::cmd::kLastFile: OpenFile(QString::fromStdString(session_.lastFile)); return;
         case shell::cmd::kOptions: {
             FrmOption options(settings_, session_, 0, this);
             connect(&options, &FrmOption::messageShown, this, &FrmMerlux::messageShown);

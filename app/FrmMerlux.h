@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "base/Settings.h"
+#include "model/Installation.h"
+#include "model/OverviewTrees.h"
 #include "shell/Ribbon.h"
 #include "shell/Session.h"
 
@@ -54,6 +56,14 @@ public:
     RibbonBar* Ribbon() const { return ribbon_; }
     // Runs a ribbon command as if it had been chosen.
     void RunCommand(int id);
+    // Opens a programming file as the open command does; false after text 85.
+    bool OpenFile(const QString& path);
+    const Installation& Model() const { return model_; }
+    const OverviewTrees& Trees() const { return trees_; }
+    // The context menu the window would open on that node (nullptr: none); for the tests.
+    QMenu* MenuFor(QTreeWidget* tree, QTreeWidgetItem* item);
+    // Chooses a menu entry by its caption text number, as a click would.
+    void TriggerMenuEntry(QMenu* menu, int captionText);
 
 signals:
     // Every message box the window shows, with its text (tests listen here).
@@ -79,10 +89,39 @@ private:
     void ShowMessageText(int textNumber);
     void NotAvailableYet(const QString& what);
     void LoadLogo();
+    void ShowModel();
+    void OnTreeClicked(QTreeWidget* tree, QTreeWidgetItem* item);
+    void OnTreeContextMenu(QTreeWidget* tree, const QPoint& pos);
+    void OnItemChanged(QTreeWidget* tree, QTreeWidgetItem* item);
+    void BuildMenus();
+    void MarkPaths(QTreeWidget* widget, Tree& tree, const std::vector<NodePath>& paths,
+                   uint32_t colour, bool select);
+    Tree& DataOf(QTreeWidget* widget);
+    void SetAllChecks(QTreeWidget* tree, bool checked, bool (*skip)(const TreeNode&));
     void Caption(QObject* target, int textNumber, std::function<void(const QString&)> set);
 
     AppSettings& settings_;
     shell::Session session_;
+    Installation model_ = Installation::Empty();
+    OverviewTrees trees_;
+    bool groupTreeClicked_ = false;  // "Elemente zeigen" waits for a first left click
+    QTreeWidgetItem* selectedGroupItem_ = nullptr;
+    QTreeWidgetItem* selectedControlItem_ = nullptr;
+    QTreeWidgetItem* selectedAlarmItem_ = nullptr;
+    QTreeWidgetItem* selectedInstallationItem_ = nullptr;
+    bool updatingChecks_ = false;
+    QMenu* groupMenu_ = nullptr;
+    QMenu* elementMenu_ = nullptr;
+    QMenu* controlMenu_ = nullptr;
+    QMenu* alarmMenu_ = nullptr;
+    std::vector<QAction*> onlineActions_;
+    std::vector<QToolButton*> typeIcons_;
+    std::vector<QLabel*> typeCounts_;
+    QLabel* usedGroupsLabel_ = nullptr;
+    QLabel* totalLabel_ = nullptr;
+    QLabel* linksLabel_ = nullptr;
+    QLabel* ungroupedLabel_ = nullptr;
+    QComboBox* freeGroups_ = nullptr;
     DisplayColours display_;
     shell::ShellState state_;
     std::vector<std::function<void()>> captionSetters_;

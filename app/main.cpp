@@ -10,6 +10,7 @@
 #include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramPaths.h"
 #include "base/Startup.h"
+#include "base/Text.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -33,6 +34,22 @@ int main(int argc, char* argv[]) {
     }
 
     merlux::FrmMerlux window(settings);
+
+    // The programming file named on the command line (quotes removed) opens at start.
+    QStringList files;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--screenshot") {
+            ++i;
+        } else if (!arguments[i].startsWith("--")) {
+            files << arguments[i];
+        }
+    }
+    if (!files.isEmpty()) {
+        const std::string path =
+            merlux::FilterChars(files.join(' ').toStdString(), "\"", false);
+        window.OpenFile(QString::fromStdString(path));
+    }
     QWidget* splash = merlux::CreateSplash();
     splash->show();
     QTimer::singleShot(1000, &window, [&window, splash] {
