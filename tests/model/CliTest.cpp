@@ -1,0 +1,169 @@
+// merlux-cli dump and info as a user runs them, on the examples and on rejected files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "base/Files.h"
+#include "tools/mkbig/BigBuilder.h"
+
+namespace merlux {
+namespace {
+
+using nlohmann::json;
+const std::filesystem::path kExamples = std::filesystem::path(MERLUX_SOURCE_DIR) / "examples";
+const std::filesystem::path kCli = std::filesystem::path(MERLUX_BINARY_DIR) / "bin" / "merlux-cli";
+
+struct CliRun {
+    int exit = -1;
+    std::string out, err;
+};
+
+CliRun RunCli(const std::string& args) {
+    const auto errFile = std::filesystem::path(::testing::TempDir()) / "model_cli_stderr.txt";
+    const std::string command = "'" + kCli.string() + "' " + args + " 2>'" + errFile.string() + "'";
+    CliRun r;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto err = ReadWholeFile(errFile);
+    if (err) r.err.assign(err->begin(), err->end());
+    return r;
+}
+
+bool GermanLibraryBuilt() {
+    return std::filesystem::exists(std::filesystem::path(MERLUX_LANG_DIR) / "lang_german.dll");
+}
+
+void ExpectStrings(const json& a, size_t n) {
+    ASSERT_TRUE(a.is_array());
+    ASSERT_EQ(a.size(), n);
+    for (const auto& s : a) EXPECT_TRUE(s.is_string());
+}
+
+TEST(CliTest, DumpFollowsTheContract) {
+    const CliRun r = RunCli("dump '" + (kExamples / "volmar3000.big").string() + "'");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const json d = json::parse(r.out);
+    for (const char* key : {"file", "places", "elements", "typeCounts", "elementTotal", "ungrouped",
+                            "groups", "freeGroups", "usedGroups", "controlLinks", "linkCount",
+                            "outputs", "elementOutputs", "controls", "alarms", "manualAlarms",
+                            "infoTexts", "timeProgram", "detectorList"}) {
+        EXPECT_TRUE(d.contains(key)) << key;
+    }
+    const json& f = d["file"];
+    EXPECT_EQ(f["panelType"], "Volmar 3000");
+    EXPECT_EQ(f["panelTypeByte"], 1);
+    EXPECT_EQ(f["version"], 3);
+    EXPECT_EQ(f["installationName"], "KKH Südstadt");
+    EXPECT_EQ(f["controlBase"], 0);
+    ASSERT_EQ(d["places"].size(), 12u);
+    for (const json& p : d["places"]) ASSERT_EQ(p["lines"].size(), 4u);
+    EXPECT_EQ(d["places"][0]["lines"][0]["count"], 40);
+    EXPECT_EQ(d["places"][4]["lines"][2]["kind"], 4);  // module type 2
+    EXPECT_EQ(d["elements"].size(), 136u);
+    const json& e = d["elements"][0];
+    EXPECT_EQ(e["addr"], "001/001");
+    EXPECT_EQ(e["short"], "OM");
+    EXPECT_EQ(e["text"].get<std::string>().size(), 41u);  // 40 bytes, ü as two in UTF-8
+    EXPECT_EQ(d["typeCounts"].size(), 18u);
+    int sum = 0;
+    for (const json& c : d["typeCounts"]) sum += c.get<int>();
+    EXPECT_EQ(d["elementTotal"], sum);
+    ASSERT_EQ(d["groups"].size(), 255u);
+    for (const json& g : d["groups"]) {
+        ASSERT_EQ(g["raw"].size(), 9u);
+        ExpectStrings(g["columns"], 10);
+    }
+    // An unused group row: "0" in columns 1, 2 and 6, its 40 zero text bytes kept as U+0000.
+    EXPECT_EQ(d["groups"][200]["columns"][0], "0");
+    EXPECT_EQ(d["groups"][200]["columns"][5], "0");
+    EXPECT_EQ(d["groups"][200]["columns"][9], std::string(40, '\0'));
+    EXPECT_EQ(d["usedGroups"].get<size_t>() + d["freeGroups"].size(), 255u);
+    EXPECT_EQ(d["controlLinks"].size(), d["linkCount"].get<size_t>());
+    for (const json& l : d["controlLinks"]) {
+        ASSERT_EQ(l["raw"].size(), 10u);
+        ExpectStrings(l["columns"], 10);
+    }
+    for (const json& o : d["outputs"]) ExpectStrings(o["view"], 13);
+    for (const json& eo : d["elementOutputs"]) ExpectStrings(eo, 6);
+    EXPECT_EQ(d["controls"].size(), 255u);
+    EXPECT_EQ(d["alarms"].size(), 255u);
+    EXPECT_EQ(d["alarms"][0]["kind"], "1");
+    EXPECT_EQ(d["manualAlarms"].size(), 16u);
+    EXPECT_EQ(d["manualAlarms"][0]["text"].get<std::string>().substr(0, 8), "Räumung");
+    ExpectStrings(d["infoTexts"], 8);
+    EXPECT_TRUE(d["timeProgram"]["complete"]);
+    EXPECT_EQ(d["timeProgram"]["entries"][0]["time"], "06:00");
+    EXPECT_EQ(d["detectorList"].size(), 134u);
+    if (d.contains("summerTime")) {
+        ASSERT_EQ(d["summerTime"].size(), 10u);
+        EXPECT_EQ(d["summerTime"][0]["start"], "31.3.24");
+    }
+    if (GermanLibraryBuilt()) {
+        EXPECT_FALSE(d["elements"][0]["typeName"].get<std::string>().empty());
+        EXPECT_FALSE(d["places"][0]["lines"][0]["kindName"].get<std::string>().empty());
+    }
+}
+
+TEST(CliTest, DumpOfAVolmar1000AndOfTheMaximalFile) {
+    CliRun r = RunCli("dump '" + (kExamples / "volmar1000.big").string() + "'");
+    ASSERT_EQ(r.exit, 0);
+    json d = json::parse(r.out);
+    EXPECT_EQ(d["places"].size(), 4u);
+    EXPECT_EQ(d["file"]["panelType"], "Volmar 1000");
+    r = RunCli("dump '" + (kExamples / "maximal.big").string() + "'");
+    ASSERT_EQ(r.exit, 0);
+    d = json::parse(r.out);
+    EXPECT_EQ(d["elements"].size(), 3048u);
+    EXPECT_EQ(d["linkCount"], 2000);
+    EXPECT_EQ(d["outputs"].size(), 801u);
+    EXPECT_EQ(d["file"]["installationName"].get<std::string>().size(), 65u);  // 64 bytes, one ü
+}
+
+TEST(CliTest, RejectedFilesPrintTheFileErrorAndNothingOnStdout) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "model_cli";
+    std::filesystem::create_directories(dir);
+    auto version0 = bigbuilder::BuildImageFromText(R"({"version": 0})");
+    auto tooMany = bigbuilder::BuildImageFromText(R"({"places": [{"place": 1, "lines": [{"count": 255}]}]})");
+    const std::pair<const char*, std::vector<uint8_t>> files[] = {
+        {"version0.big", version0}, {"toomany.big", tooMany}, {"empty.big", {}}};
+    for (const auto& [name, bytes] : files) {
+        const auto path = dir / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+        for (const char* command : {"dump", "info"}) {
+            SCOPED_TRACE(std::string(command) + " " + name);
+            const CliRun r = RunCli(std::string(command) + " '" + path.string() + "'");
+            EXPECT_EQ(r.exit, 2);
+            EXPECT_TRUE(r.out.empty());
+            EXPECT_NE(r.err.find(name), std::string::npos);
+            if (GermanLibraryBuilt()) EXPECT_NE(r.err.find("Datei"), std::string::npos) << r.err;
+        }
+    }
+    const CliRun missing = RunCli("dump '" + (dir / "missing.big").string() + "'");
+    EXPECT_EQ(missing.exit, 2);
+    EXPECT_TRUE(missing.out.empty());
+    EXPECT_EQ(RunCli("dump").exit, 1);
+    EXPECT_EQ(RunCli("info a b").exit, 1);
+}
+
+TEST(CliTest, InfoReadsWell) {
+    const CliRun r = RunCli("info '" + (kExamples / "volmar3000.big").string() + "'");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    for (const char* part : {"Volmar 3000", "KKH Südstadt", "Platz 1 AS 1:", "40 Elemente",
+                             "MS", "Meldergruppen:            17 belegt, 238 frei",
+                             "Steuerverknüpfungen:      38", "Ausgänge:                 23"}) {
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+    }
+}
+
+}  // namespace
+}  // namespace merlux
