@@ -1,0 +1,424 @@
+// merlux-cli monitor --port DEVICE --file FILE [--traffic]: the panel link without windows.
+// Connects as the main window's connect button does and prints one JSON object a line for
+// every change (link state, initialisation step, state-tree entries and captions, tree
+// colours, panel values, event-log lines, and with --traffic every telegram); reads
+// commands named after the command builders from stdin, one a line.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "Command.h"
+#include "app/platform/QtSerialLink.h"
+#include "base/LangText.h"
+#include "link/ModelInstallation.h"
+#include "link/PanelLink.h"
+#include "model/OverviewTrees.h"
+#include "model/ProgrammingFile.h"
+
+namespace merlux::cli {
+namespace {
+
+using namespace merlux::link;
+
+std::string Json(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+void Print(const std::string& object) {
+    std::fputs((object + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::string Text(int n, const char* fallback) {
+    const std::string& t = LangText(n);
+    return t.empty() ? std::string(fallback) : t;
+}
+
+// Prints what the link announces, as the monitor contract says.
+class JsonPrinter : public LinkObserver {
+public:
+    explicit JsonPrinter(const PanelLink& link) : link_(link) {}
+
+    void LinkStateChanged(LinkState s) override {
+        if (s == LinkState::Closing) return;
+        Print(std::string("{\"t\":\"link\",\"state\":\"") + LinkStateName(s) + "\"}");
+    }
+    void InitWindowChanged(const InitWindowState& w) override {
+        for (int i = 0; i < 4; ++i) {
+            if (w.steps[i] == StepMark::Current && currentStep_ != i + 1) {
+                currentStep_ = i + 1;
+                Print("{\"t\":\"init\",\"step\":" + std::to_string(i + 1) + "}");
+            }
+        }
+    }
+    void EntryAdded(const std::string& c, const std::string& k, const std::string& t,
+                    int) override {
+        texts_[{c, k}] = t;
+        Print("{\"t\":\"entry\",\"op\":\"add\",\"category\":" + Json(c) + ",\"key\":" + Json(k) +
+              ",\"text\":" + Json(t) + "}");
+    }
+    void EntryRemoved(const std::string& c, const std::string& k) override {
+        const std::string t = texts_[{c, k}];
+        texts_.erase({c, k});
+        Print("{\"t\":\"entry\",\"op\":\"remove\",\"category\":" + Json(c) + ",\"key\":" +
+              Json(k) + ",\"text\":" + Json(t) + "}");
+    }
+    void SkeletonBuilt() override { texts_.clear(); }
+    void CaptionChanged(const std::string& c, const std::string& t) override {
+        Print("{\"t\":\"caption\",\"category\":" + Json(c) + ",\"text\":" + Json(t) + "}");
+    }
+    void ColourChanged(TreeKind tree, const std::string& node, Highlight h) override {
+        Print(std::string("{\"t\":\"colour\",\"tree\":\"") + TreeKindName(tree) +
+              "\",\"node\":" + Json(node) + ",\"colour\":\"" + HighlightName(h) + "\"}");
+    }
+    void ValueChanged(PanelValue v, int index) override {
+        std::string name = PanelValueName(v);
+        if (v == PanelValue::PanelTexts) name += "[" + std::to_string(index) + "]";
+        Print("{\"t\":\"value\",\"name\":" + Json(name) + ",\"value\":" +
+              Json(PanelValueText(link_.Values(), v, index)) + "}");
+    }
+    void EventLogLine(LogCategory, const std::string& line) override {
+        Print("{\"t\":\"log\",\"text\":" + Json(line) + "}");
+    }
+    void TelegramSent(std::span<const uint8_t> b) override {
+        Print("{\"t\":\"tx\",\"hex\":\"" + HexList(b) + "\"}");
+    }
+    void TelegramReceived(std::span<const uint8_t> b) override {
+        Print("{\"t\":\"rx\",\"hex\":\"" + HexList(b) + "\"}");
+    }
+    void Message(const std::string& text) override {
+        Print("{\"t\":\"message\",\"text\":" + Json(text) + "}");
+    }
+    void FileMismatch(const FileMismatchNotice& n) override {
+        Print("{\"t\":\"message\",\"text\":" +
+              Json(n.caption + "\n" + n.text + (n.details.empty() ? "" : "\n" + n.details)) + "}");
+    }
+
+private:
+    const PanelLink& link_;
+    int currentStep_ = 0;
+    std::map<std::pair<std::string, std::string>, std::string> texts_;
+};
+
+// Splits a command line into words; a double-quoted word may hold spaces.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '"') {
+            const size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) return {};  // unterminated: malformed
+            w.push_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            size_t end = i;
+            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+            w.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return w;
+}
+
+class Monitor {
+public:
+    Monitor(PanelLink& link, const link::Installation& facts) : link_(link), facts_(facts) {}
+
+    // Runs one command line; returns an error text or "".
+    std::string Run(const std::string& line, bool& disconnect) {
+        const std::vector<std::string> w = Words(line);
+        if (w.empty()) return line.find('"') != std::string::npos ? "malformed: " + line : "";
+        words_ = w;
+        const std::string& c = w[0];
+        if (!IsKnown(c)) return "unknown command: " + c;
+        if (c == "Disconnect" && w.size() == 1) {
+            disconnect = true;
+            return "";
+        }
+        if (!link_.PanelOnline()) return Text(116, "Die Zentrale ist nicht online.");
+        const std::string bad = "malformed command: " + line;
+        std::optional<CommandTelegram> t;
+        long g = 0, e = 0, n = 0;
+        bool on = false;
+        auto groupIndex = [&](long shown, long& index) {
+            index = GroupIndexFromShown(static_cast<int>(shown), facts_.GroupBase());
+            return index >= 1 && index <= 255;
+        };
+        long gi = 0;
+        if ((c == "GroupSwitch" || c == "GroupInspection") && Args(2) && Num(1, g) &&
+            OnOff(2, on) && groupIndex(g, gi)) {
+            t = c == "GroupSwitch" ? GroupSwitch(gi, on) : GroupInspection(gi, on);
+        } else if ((c == "ElementSwitch" || c == "ElementInspection") && Args(3) && Num(1, g) &&
+                   Num(2, e, 1, 255) && OnOff(3, on) && groupIndex(g, gi)) {
+            t = c == "ElementSwitch" ? ElementSwitch(gi, e, on) : ElementInspection(gi, e, on);
+        } else if ((c == "TestAlarm" || c == "ElementStateRequest") && Args(2) && Num(1, g) &&
+                   Num(2, e, 1, 255) && groupIndex(g, gi)) {
+            t = c == "TestAlarm" ? TestAlarm(gi, e) : ElementStateRequest(gi, e);
+        } else if (c == "SwitchAll" && Args(2) && (w[1] == "controls" || w[1] == "alarms") &&
+                   OnOff(2, on)) {
+            t = SwitchAll(w[1] == "controls" ? ObjectKind::Control : ObjectKind::AlarmDevice, on);
+        } else if ((c == "ActivateOutput" || c == "SwitchOutput") && Args(3) && Num(2, n) &&
+                   OnOff(3, on)) {
+            ObjectKind kind{};
+            long index = 0;
+            if (w[1] == "printer" && c == "SwitchOutput") {
+                kind = ObjectKind::Printer;
+                index = n;
+            } else if (w[1] == "alarm") {
+                kind = ObjectKind::AlarmDevice;
+                index = AlarmIndexFromShown(static_cast<int>(n), facts_.AlarmBase());
+            } else if (w[1] == "control") {
+                index = ControlIndexFromShown(static_cast<int>(n), facts_.ControlBase());
+                if (!ControlKindForType(facts_.ControlType(static_cast<int>(index)), kind)) {
+                    return "control " + w[2] + " has no kind that can be switched or activated";
+                }
+            } else {
+                return bad;
+            }
+            if (index < 0 || index > 255) return bad;
+            t = c == "ActivateOutput" ? ActivateOutput(on, kind, index)
+                                      : SwitchOutput(on, kind, index);
+        } else if (c == "BuzzerOff" && Args(0)) {
+            t = BuzzerOff();
+        } else if (c == "KeyPress" && Args(1) && Num(1, n, 0, 255, 16)) {
+            t = KeyPress(static_cast<int>(n));
+        } else if (c == "AccessUnlock" && Args(0)) {
+            t = AccessUnlock();
+        } else if (c == "AccessLock" && Args(0)) {
+            t = AccessLock();
+        } else if (c == "AlarmCounter" && Args(2) && Num(1, g) &&
+                   (w[2] == "read" || w[2] == "reset") && (g == 0 || groupIndex(g, gi))) {
+            t = AlarmCounter(g == 0 ? 0 : gi, w[2] == "reset");
+        } else if (c == "CustomerTextRequest" || c == "CustomerTextWrite") {
+            const bool write = c == "CustomerTextWrite";
+            int number = 0, byte9 = 0;
+            size_t next = 0;
+            if (!CustomerTarget(number, byte9, next)) return bad;
+            if (!write) {
+                if (words_.size() != next) return bad;
+                link_.RequestCustomerText(number, byte9);
+                return "";
+            }
+            if (words_.size() != next + 1) return bad;
+            for (const CommandTelegram& half : CustomerTextWriteBoth(number, byte9, words_[next])) {
+                link_.Send(half);
+            }
+            return "";
+        } else if (c == "LineReadout" && Args(2) && Num(1, n, 1, 12) && Num(2, e, 1, 4)) {
+            t = LineReadout(static_cast<int>(n), static_cast<int>(e));
+        } else if (c == "QuiescentValue" && Args(3) && Num(1, g) && Num(2, e, 1, 255) &&
+                   (w[3] == "start" || w[3] == "stop") && groupIndex(g, gi)) {
+            link_.SetQuiescentValuesWanted(w[3] == "start");
+            t = QuiescentValue(w[3] == "start", gi, e);
+        } else if (c == "EventMemoryRead" && Args(0)) {
+            t = EventMemoryRead();
+        } else if (c == "SetTime" && Args(2) && Num(1, g, 0, 23) && Num(2, e, 0, 59)) {
+            t = SetTime(static_cast<int>(g), static_cast<int>(e));
+        } else if (c == "SetDate" && Args(4)) {
+            long y = 0, m = 0, d = 0, wd = 0;
+            if (!Num(1, y, 0, 99) || !Num(2, m, 1, 12) || !Num(3, d, 1, 31) || !Num(4, wd, 0, 6)) {
+                return bad;
+            }
+            t = SetDate(y, m, d, wd);
+        } else {
+            return bad;
+        }
+        link_.Send(*t);
+        return "";
+    }
+
+private:
+    bool Args(size_t n) const { return words_.size() == n + 1; }
+    bool Num(size_t i, long& v, long lo = 0, long hi = 99999, int base = 10) const {
+        if (i >= words_.size()) return false;
+        try {
+            size_t used = 0;
+            v = std::stol(words_[i], &used, base);
+            return used == words_[i].size() && v >= lo && v <= hi;
+        } catch (...) {
+            return false;
+        }
+    }
+    bool OnOff(size_t i, bool& on) const {
+        if (i >= words_.size() || (words_[i] != "on" && words_[i] != "off")) return false;
+        on = words_[i] == "on";
+        return true;
+    }
+    bool CustomerTarget(int& number, int& byte9, size_t& next) const {
+        if (words_.size() < 3) return false;
+        long a = 0, b = 0;
+        const std::string& kind = words_[1];
+        if (kind == "element" && Num(2, a) && Num(3, b, 1, 252)) {
+            number = GroupIndexFromShown(static_cast<int>(a), facts_.GroupBase());
+            byte9 = static_cast<int>(b);
+            next = 4;
+        } else if (kind == "group" && Num(2, a)) {
+            number = GroupIndexFromShown(static_cast<int>(a), facts_.GroupBase());
+            byte9 = kCustomerTextGroup;
+            next = 3;
+        } else if (kind == "control" && Num(2, a)) {
+            number = ControlIndexFromShown(static_cast<int>(a), facts_.ControlBase());
+            byte9 = kCustomerTextControl;
+            next = 3;
+        } else if (kind == "alarm" && Num(2, a)) {
+            number = AlarmIndexFromShown(static_cast<int>(a), facts_.AlarmBase());
+            byte9 = kCustomerTextAlarm;
+            next = 3;
+        } else {
+            return false;
+        }
+        return number >= (kind == "group" || kind == "element" ? 1 : 0) && number <= 255;
+    }
+    static bool IsKnown(const std::string& c) {
+        static const char* known[] = {
+            "GroupSwitch", "ElementSwitch", "GroupInspection", "ElementInspection", "TestAlarm",
+            "ElementStateRequest", "SwitchAll", "ActivateOutput", "SwitchOutput", "BuzzerOff",
+            "KeyPress", "AccessUnlock", "AccessLock", "AlarmCounter", "CustomerTextRequest",
+            "CustomerTextWrite", "LineReadout", "QuiescentValue", "EventMemoryRead", "SetTime",
+            "SetDate", "Disconnect"};
+        for (const char* k : known) {
+            if (c == k) return true;
+        }
+        return false;
+    }
+
+    PanelLink& link_;
+    const link::Installation& facts_;
+    std::vector<std::string> words_;
+};
+
+int RunMonitor(const std::vector<std::string>& args) {
+    std::string port, file;
+    bool traffic = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--port" && i + 1 < args.size()) {
+            port = args[++i];
+        } else if (args[i] == "--file" && i + 1 < args.size()) {
+            file = args[++i];
+        } else if (args[i] == "--traffic") {
+            traffic = true;
+        } else {
+            port.clear();
+            break;
+        }
+    }
+    if (port.empty() || file.empty()) {
+        std::cerr << "usage: merlux-cli monitor --port DEVICE --file FILE [--traffic]\n";
+        return kExitUsage;
+    }
+    LoadResult loaded = OpenProgrammingFile(file);
+    if (!loaded.Ok()) {
+        std::cerr << "merlux-cli monitor: " << file << ": " << loaded.failure->Message() << " ("
+                  << loaded.failure->reason << ")\n";
+        return kExitFailed;
+    }
+    const merlux::Installation model = std::move(*loaded.installation);
+    const OverviewTrees trees = BuildOverviewTrees(model);
+    const ModelInstallation facts(model, trees);
+
+    QtSerialLink host;
+    host.SetDevice(QString::fromStdString(port));
+    PanelLink link(host, facts);
+    host.SetEngine(&link);
+    JsonPrinter printer(link);
+    link.Subscribe(&printer);
+    link.SetMonitorOpen(traffic);
+    link.SetEventLog(EventLogSettings::AllOn());
+
+    int exitCode = kExitOk;
+    bool leaving = false;
+    auto leave = [&] {
+        if (leaving) return;
+        leaving = true;
+        if (link.PortOpen() && link.State() != LinkState::Closing) {
+            link.ConnectButton();  // the disconnect path: a last InitRequest, closed in 500 ms
+        } else if (!link.PortOpen() && link.State() != LinkState::Closing) {
+            QCoreApplication::exit(exitCode);
+        }
+    };
+    struct Closer : LinkObserver {
+        std::function<void()> onClosed;
+        void LinkStateChanged(LinkState s) override {
+            if (s == LinkState::Closed && onClosed) onClosed();
+        }
+    } closer;
+    closer.onClosed = [&] {
+        if (leaving) QCoreApplication::exit(exitCode);
+    };
+    link.Subscribe(&closer);
+
+    const ConnectOutcome outcome = link.ConnectButton();
+    if (outcome == ConnectOutcome::OpenFailed) {
+        Print("{\"t\":\"error\",\"text\":" +
+              Json(Text(1121, "Die Schnittstelle kann nicht geöffnet werden") + ": " +
+                   link.LastPortError()) +
+              "}");
+        exitCode = kExitFailed;
+        leaving = true;  // CloseLink() runs in 500 ms and ends the run
+    }
+
+    Monitor monitor(link, facts);
+    std::string buffer;
+    fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buf[1024];
+        const ssize_t n = read(0, buf, sizeof buf);
+        if (n <= 0) {
+            if (n < 0 && errno == EAGAIN) return;
+            input.setEnabled(false);
+            leave();
+            return;
+        }
+        buffer.append(buf, static_cast<size_t>(n));
+        for (size_t nl; (nl = buffer.find('\n')) != std::string::npos;) {
+            std::string line = buffer.substr(0, nl);
+            buffer.erase(0, nl + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (leaving) continue;
+            bool disconnect = false;
+            const std::string error = monitor.Run(line, disconnect);
+            if (!error.empty()) Print("{\"t\":\"error\",\"text\":" + Json(error) + "}");
+            if (disconnect) {
+                input.setEnabled(false);
+                leave();
+                return;
+            }
+        }
+    });
+    return QCoreApplication::exec();
+}
+
+Register reg{{"monitor", "monitor --port DEVICE --file FILE [--traffic]   the panel link as JSON lines",
+              RunMonitor}};
+
+}  // namespace
+}  // namespace merlux::cli

@@ -1,0 +1,127 @@
+// The link engine against the simulated panel on a virtual wire and a virtual clock: the
+// whole session from connect to online, events both ways, and each named fault.
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "link/PanelLink.h"
+#include "tools/panelsim/VirtualLine.h"
+
+namespace merlux::link::test {
+namespace {
+
+using panelsim::VirtualLine;
+
+class LinkVirtualWire : public ::testing::Test {
+protected:
+    LinkVirtualWire() : model(merlux::Installation::Empty()) {
+        model.path = "/data/anlage1.big";
+        model.header.groupBase = 1;
+        facts.filePath = "/home/tech/ANLAGE1.BIG";
+        line = std::make_unique<VirtualLine>(model, facts);
+        line->Pc().Subscribe(&rec);
+    }
+    PanelLink& pc() { return line->Pc(); }
+    void Online() {
+        ASSERT_EQ(pc().ConnectButton(), ConnectOutcome::Connected);
+        ASSERT_TRUE(line->RunUntil([&] { return pc().PanelOnline(); }, 10000));
+        ASSERT_TRUE(line->RunUntil([&] { return !pc().InitWindow().open; }, 2000));
+    }
+    bool Has(const char* category, const std::string& key) {
+        return pc().Live().Tree().Contains(category, key);
+    }
+    // A fire goes in and out of the state tree.
+    void FireRoundTrip(int element) {
+        const std::string key = "FE012/" + std::string(element < 10 ? "00" : "0") +
+                                std::to_string(element);
+        ASSERT_EQ(line->PanelCommand("fire 12 " + std::to_string(element)), "");
+        ASSERT_TRUE(line->RunUntil([&] { return Has("FeuerE", key); }, 5000)) << key;
+        ASSERT_EQ(line->PanelCommand("fire-reset 12 " + std::to_string(element)), "");
+        ASSERT_TRUE(line->RunUntil([&] { return !Has("FeuerE", key); }, 5000)) << key;
+    }
+
+    merlux::Installation model;
+    FixedInstallation facts;
+    std::unique_ptr<VirtualLine> line;
+    Recorder rec;
+};
+
+TEST_F(LinkVirtualWire, ConnectToOnlineThenEventsBothWaysThenDisconnect) {
+    Online();
+    EXPECT_EQ(pc().Values().cpuVersionText, "4.2");
+    EXPECT_EQ(pc().Values().panelFileName, "ANLAGE1");
+    EXPECT_TRUE(rec.mismatches.empty());
+    EXPECT_EQ(pc().Values().panelAlarmCount, std::nullopt);
+    ASSERT_TRUE(line->RunUntil([&] { return pc().Values().panelAlarmCount.has_value(); }, 3000));
+    EXPECT_EQ(*pc().Values().panelAlarmCount, 12);
+
+    FireRoundTrip(5);
+
+    pc().Send(GroupSwitch(GroupIndexFromShown(12, 1), false));
+    ASSERT_TRUE(line->RunUntil([&] { return Has("Abschaltungen", "AM012"); }, 5000));
+    EXPECT_TRUE(line->Panel().GroupOff(12));
+    EXPECT_EQ(pc().Live().ColourOf(TreeKind::Groups, "MG12"), Highlight::Blue);
+
+    // Still online after a while: the cyclic version exchange keeps the line busy.
+    line->Run(30000);
+    EXPECT_EQ(pc().State(), LinkState::Online);
+    EXPECT_LT(pc().QueueCount(), 10u);
+
+    pc().ConnectButton();
+    ASSERT_TRUE(line->RunUntil([&] { return pc().State() == LinkState::Closed; }, 1000));
+    EXPECT_FALSE(pc().PanelOnline());
+}
+
+TEST_F(LinkVirtualWire, BadChecksumsAreRejectedAndResent) {
+    Online();
+    line->PanelCommand("fault bad-checksum 3");
+    FireRoundTrip(7);
+    EXPECT_GE(line->Panel().RejectionsReceived(), 3);
+    EXPECT_EQ(pc().BadTelegramCount(), 0);
+    EXPECT_EQ(pc().State(), LinkState::Online);
+}
+
+TEST_F(LinkVirtualWire, TruncatedTelegramsTimeOutAndAreResent) {
+    Online();
+    line->PanelCommand("fault truncate 2");
+    FireRoundTrip(8);
+    EXPECT_GE(line->Panel().RejectionsReceived(), 2);
+    EXPECT_EQ(pc().State(), LinkState::Online);
+}
+
+TEST_F(LinkVirtualWire, RejectedCommandsAreSentAgain) {
+    Online();
+    line->PanelCommand("fault reject 4");
+    pc().Send(GroupInspection(3, true));
+    ASSERT_TRUE(line->RunUntil([&] { return Has("Inspektion", "IM003"); }, 5000));
+    EXPECT_GE(line->Panel().CommandsReceived(0xB3), 1);
+}
+
+TEST_F(LinkVirtualWire, SilenceStallsTheLinkAfterTheWatchdog) {
+    Online();
+    line->PanelCommand("fault silence 30000");
+    ASSERT_TRUE(line->RunUntil([&] { return pc().State() == LinkState::Stalled; }, 25000));
+    EXPECT_FALSE(pc().LinkAlive());
+    EXPECT_FALSE(rec.messages.empty());
+    // The connect button then runs the disconnect path.
+    EXPECT_EQ(pc().ConnectButton(), ConnectOutcome::Disconnecting);
+    ASSERT_TRUE(line->RunUntil([&] { return pc().State() == LinkState::Closed; }, 1000));
+}
+
+TEST_F(LinkVirtualWire, ReconnectRunsTheHandshakeAgain) {
+    Online();
+    pc().ConnectButton();
+    ASSERT_TRUE(line->RunUntil([&] { return pc().State() == LinkState::Closed; }, 1000));
+    line->Run(2000);  // the panel notices the PC is gone
+    Online();
+    FireRoundTrip(9);
+}
+
+TEST_F(LinkVirtualWire, MismatchedFileIsReportedAndTheLinkGoesOn) {
+    facts.filePath = "/home/tech/other.big";
+    Online();
+    ASSERT_EQ(rec.mismatches.size(), 1u);
+    EXPECT_NE(rec.mismatches[0].details.find("ANLAGE1.big"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace merlux::link::test

@@ -1,0 +1,457 @@
+#include "tools/panelsim/SimPanel.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "base/CodePage.h"
+#include "base/Text.h"
+
+namespace merlux::panelsim {
+namespace {
+
+using namespace merlux::link;
+
+constexpr uint8_t kToPc = 0x10;
+constexpr uint8_t kPanelSource = 0x50;
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string s; in >> s;) w.push_back(s);
+    return w;
+}
+
+bool Number(const std::string& s, long& out, int base = 10) {
+    try {
+        size_t used = 0;
+        out = std::stol(s, &used, base);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string Oem20(const std::string& utf8) {
+    std::string oem = Utf8ToOem(utf8);
+    oem.resize(20, ' ');
+    return oem;
+}
+
+}  // namespace
+
+const char* SimPanel::Usage() {
+    return "events (numbers as shown):\n"
+           "  fire G E | fire-reset G E | inspection-alarm G E on|off\n"
+           "  activation control|alarm N on|off | disable group G | enable group G\n"
+           "  disable element G E | enable element G E | inspection group G on|off\n"
+           "  fault G E on|off | mark G on|off | group-state G HEX | print TEXT\n"
+           "  telegram CODE B8 B9 B10 [B11]   (hexadecimal bytes of any state telegram)\n"
+           "  wait MS                          (scripts: later lines come MS later)\n"
+           "faults: fault bad-checksum N | fault truncate N | fault reject N | fault silence MS\n";
+}
+
+SimPanel::SimPanel(const Installation& model, Sink toPc) : model_(model), toPc_(std::move(toPc)) {
+    const std::string name = model_.path.stem().string();
+    fileBase_ = ToUpperLatin1(name.substr(0, 8));
+}
+
+int SimPanel::CommandsReceived(uint8_t code) const {
+    auto it = received_.find(code);
+    return it == received_.end() ? 0 : it->second;
+}
+
+void SimPanel::SendBytes(std::span<const uint8_t> bytes) {
+    if (toPc_) toPc_(bytes);
+}
+
+void SimPanel::Send(std::initializer_list<uint8_t> bytes) {
+    SendBytes(std::span(bytes.begin(), bytes.size()));
+}
+
+void SimPanel::Report(uint8_t code, std::vector<uint8_t> params, bool longTelegram,
+                      uint64_t dueMs) {
+    const uint8_t length = longTelegram ? kLongLength : kMidLength;
+    Bytes t(length, 0);
+    t[0] = length;
+    t[1] = kToPc;
+    t[2] = kPanelSource;
+    t[3] = 2;
+    t[4] = sequence_;
+    sequence_ = static_cast<uint8_t>(sequence_ == 255 ? 1 : sequence_ + 1);
+    t[6] = code;
+    for (size_t i = 0; i < params.size() && 7 + i < t.size() - 1u; ++i) t[7 + i] = params[i];
+    SetChecksum(t);
+    outbox_.push_back({std::move(t), dueMs});
+}
+
+void SimPanel::ReportText(uint8_t code, std::vector<uint8_t> head, const std::string& oem20) {
+    head.resize(4, 0);
+    for (char c : oem20) head.push_back(static_cast<uint8_t>(c));
+    Report(code, std::move(head), true);
+}
+
+int SimPanel::GroupIndex(long shown) const {
+    return static_cast<int>(shown - model_.header.groupBase + 1);
+}
+
+const Element* SimPanel::ElementOf(int groupIndex, int number) const {
+    for (const Element& e : model_.elements) {
+        if (e.groupRaw == groupIndex && e.number == number) return &e;
+    }
+    return nullptr;
+}
+
+std::string SimPanel::CustomerText(int number, int byte9) const {
+    auto it = customerTexts_.find(number * 256 + byte9);
+    if (it != customerTexts_.end()) return it->second;
+    if (byte9 != 0 && byte9 < 254 && byte9 != 253) {
+        if (const Element* e = ElementOf(number, byte9)) return Utf8ToOem(e->text);
+    }
+    if (byte9 == 0 && number >= 1 && number <= kGroupCount) {
+        return Utf8ToOem(model_.Group(number).columns[9]);
+    }
+    return std::string();
+}
+
+// ---- The line ----
+
+void SimPanel::BeginTurn(uint64_t nowMs) {
+    turnStarted_ = nowMs;
+    auto due = std::find_if(outbox_.begin(), outbox_.end(),
+                            [nowMs](const Outgoing& o) { return o.dueMs <= nowMs; });
+    if (due != outbox_.end()) {
+        // The telegram to send goes first, so the acknowledgement finds it at the head.
+        std::rotate(outbox_.begin(), due, due + 1);
+        Send({kWantLine});
+        turn_ = Turn::AwaitGrant;
+    } else {
+        Send({kPoll});
+        turn_ = Turn::AwaitPollAnswer;
+    }
+}
+
+void SimPanel::Tick(uint64_t nowMs) {
+    now_ = nowMs;
+    if (nowMs < silentUntil_) {
+        turn_ = Turn::Idle;
+        rx_.clear();
+        turnStarted_ = nowMs;
+        return;
+    }
+    switch (turn_) {
+        case Turn::Idle:
+            if (nowMs - turnStarted_ >= kPollIntervalMs) BeginTurn(nowMs);
+            break;
+        case Turn::AwaitPcTelegram:
+            if (!rx_.empty() && nowMs - lastByte_ > kInterByteTimeoutMs) {
+                ++badReceived_;
+                rx_.clear();
+                Send({kNak});
+                turn_ = Turn::Idle;
+                turnStarted_ = nowMs;
+            } else if (rx_.empty() && nowMs - turnStarted_ > kAnswerTimeoutMs) {
+                turn_ = Turn::Idle;
+                turnStarted_ = nowMs;
+            }
+            break;
+        default:
+            if (nowMs - turnStarted_ > kAnswerTimeoutMs) {
+                // A PC that leaves several turns unanswered is gone: what it had not
+                // taken is dropped and the next one starts with a new handshake.
+                if (++unanswered_ >= 3) {
+                    initialised_ = false;
+                    handshakeStarted_ = false;
+                    outbox_.clear();
+                }
+                turn_ = Turn::Idle;
+                turnStarted_ = nowMs;
+            }
+            break;
+    }
+}
+
+void SimPanel::Receive(uint8_t b, uint64_t nowMs) {
+    now_ = nowMs;
+    if (nowMs < silentUntil_) return;
+    unanswered_ = 0;
+    switch (turn_) {
+        case Turn::Idle:
+            // The PC asks again at once after a rejection.
+            if (b == kWantLine) {
+                Send({kGrant});
+                turn_ = Turn::AwaitPcTelegram;
+                turnStarted_ = nowMs;
+                rx_.clear();
+            }
+            break;
+        case Turn::AwaitPollAnswer:
+            if (b == kPoll) {
+                turn_ = Turn::Idle;
+                turnStarted_ = nowMs;
+            } else if (b == kWantLine) {
+                Send({kGrant});
+                turn_ = Turn::AwaitPcTelegram;
+                turnStarted_ = nowMs;
+                rx_.clear();
+            }
+            break;
+        case Turn::AwaitPcTelegram: {
+            if (rx_.empty() && !IsTelegramStart(b)) break;
+            rx_.push_back(b);
+            lastByte_ = nowMs;
+            if (rx_.size() < rx_[0]) break;
+            const Bytes t = rx_;
+            rx_.clear();
+            turn_ = Turn::Idle;
+            turnStarted_ = nowMs;
+            if (!ChecksumGood(t)) {
+                ++badReceived_;
+                Send({kNak});
+            } else if (faultReject_ > 0) {
+                --faultReject_;
+                Send({kNak});
+            } else {
+                Send({kAck});
+                HandlePcTelegram(t, nowMs);
+            }
+            break;
+        }
+        case Turn::AwaitGrant:
+            if (b == kGrant && !outbox_.empty()) {
+                Bytes t = outbox_.front().bytes;
+                if (faultBadChecksum_ > 0) {
+                    --faultBadChecksum_;
+                    t.back() ^= 0x5A;
+                }
+                if (faultTruncate_ > 0) {
+                    --faultTruncate_;
+                    t.resize(t.size() / 2);
+                }
+                SendBytes(t);
+                turn_ = Turn::AwaitAck;
+                turnStarted_ = nowMs;
+            }
+            break;
+        case Turn::AwaitAck:
+            if (b == kAck) {
+                if (!outbox_.empty()) outbox_.pop_front();
+                turn_ = Turn::Idle;
+                turnStarted_ = nowMs;
+            } else if (b == kNak) {
+                ++nakReceived_;
+                turn_ = Turn::Idle;
+                turnStarted_ = nowMs;
+            }
+            // 0x04 (date handled) comes before the 0x01: keep waiting.
+            break;
+    }
+}
+
+// ---- The PC's requests ----
+
+void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
+    if (t.size() == kShortLength) return;  // an acknowledgement telegram
+    const uint8_t code = t[6];
+    const uint8_t b8 = ByteAt(t, 8), b9 = ByteAt(t, 9), b10 = ByteAt(t, 10), b11 = ByteAt(t, 11);
+    const bool initClass = t[3] == 1;
+    ++received_[code];
+    switch (code) {
+        case 0x11:  // initialisation request: clock, file, confirmation
+            if (initialised_) {
+                initialised_ = false;  // the PC leaves or starts again
+                handshakeStarted_ = false;
+            }
+            if (!handshakeStarted_) {
+                handshakeStarted_ = true;
+                Report(0x78, {static_cast<uint8_t>(clockHour_), static_cast<uint8_t>(clockMinute_)});
+                Report(0x79, {static_cast<uint8_t>(year_), static_cast<uint8_t>(month_),
+                              static_cast<uint8_t>(day_), static_cast<uint8_t>(weekday_ + 1)});
+                std::vector<uint8_t> f{4, 2, 0, 0};
+                std::string name = fileBase_;
+                name.resize(8, ' ');
+                for (char ch : name) f.push_back(static_cast<uint8_t>(ch));
+                Report(0xF3, f, true);
+                Report(0x10, {0, 0, 1});
+            }
+            break;
+        case 0x12:
+            if (initClass && b8 == 255) Report(0x13, {0, 0, 1});
+            break;
+        case 0x13:
+            if (initClass && b10 == 255) Report(0x15, {0, 0, 0xFF});
+            break;
+        case 0x10:
+            if (initClass && b10 == 255 && !initialised_) {
+                initialised_ = true;
+                Report(0x69, {0, 0, 0});
+            }
+            break;
+        case 0x70: {
+            const uint64_t due = std::max(nowMs, nextVersionMs_);
+            nextVersionMs_ = due + kVersionIntervalMs;
+            Report(0x70, {4, 2}, false, due);
+            break;
+        }
+        case 0x39:
+            Report(0x39, {15, 3, 24, 1});
+            Report(0x39, {9, 30, 0, 2});
+            break;
+        case 0x78: Report(0x78, {static_cast<uint8_t>(clockHour_), static_cast<uint8_t>(clockMinute_)}); break;
+        case 0x79:
+            Report(0x79, {static_cast<uint8_t>(year_), static_cast<uint8_t>(month_),
+                          static_cast<uint8_t>(day_), static_cast<uint8_t>(weekday_ + 1)});
+            break;
+        case 0xC8:
+            clockHour_ = b8;
+            clockMinute_ = b9;
+            break;
+        case 0xC9:
+            year_ = b8;
+            month_ = b9;
+            day_ = b10;
+            weekday_ = b11;
+            Report(0xC9, {b8, b9, b10, static_cast<uint8_t>(b11 + 1)});
+            break;
+        case 0x73: {
+            const uint8_t count = b11 == 2 ? 0 : static_cast<uint8_t>(b8 == 0 ? 12 : b8 % 5);
+            Report(0x73, {b8, count, 0});
+            break;
+        }
+        case 0xF5:
+            Report(0xF5, {0, 2, 0x01});
+            ReportText(0xF5, {0, 0, 0x70, 0x00}, Oem20("Feuer 001/005"));
+            ReportText(0xF5, {0, 0, 0x70, 0x05}, Oem20("14:03 12.12.26"));
+            ReportText(0xF5, {0, 0, 0x70, 0x00}, Oem20("Störung 002/001"));
+            ReportText(0xF5, {0, 0, 0x70, 0x05}, Oem20("14:05 12.12.26"));
+            Report(0xF5, {0, 0, 0xFF});
+            break;
+        case 0x6F:
+            if (b10 == 1) Report(0x6F, {b8, b9, 1, 42});
+            break;
+        case 0x77: {
+            std::string text = CustomerText(b8, b9);
+            text.resize(40, ' ');
+            ReportText(0xF0, {b8, b9, 3, b11}, text.substr(b11 == 2 ? 20 : 0, 20));
+            break;
+        }
+        case 0xF0: {
+            std::string& text = customerTexts_[b8 * 256 + b9];
+            text.resize(40, ' ');
+            const size_t at = b11 == 2 ? 20 : 0;
+            for (size_t i = 0; i < 20 && 11 + i < t.size(); ++i) text[at + i] = static_cast<char>(t[11 + i]);
+            break;
+        }
+        case 0x2A: {
+            const int lineComputer = t[1];
+            for (const Element& e : model_.elements) {
+                if (e.place == lineComputer && e.lineInPlace == b8) {
+                    Report(0x2A, {static_cast<uint8_t>(e.pos), e.type, e.groupRaw, e.number});
+                }
+            }
+            Report(0x14, {static_cast<uint8_t>(lineComputer), b8, 0xFF});
+            break;
+        }
+        case 0x83: Report(0x83, {b8, b9, b10 == 1 ? uint8_t{0x01} : uint8_t{0xFF}}); break;
+        case 0xB2:
+            if (t.size() == kLongLength && b9 == 0) {
+                if (b10 == 0xFE) {
+                    groupOff_[b8] = true;
+                } else {
+                    groupOff_.erase(b8);
+                }
+            }
+            Report(0xB2, {b8, b9, b10});
+            break;
+        case 0xB3: Report(0xB3, {b8, b9, b10}); break;
+        case 0x87:
+            Report(0x82, {b8, b9, 0x01});
+            Report(0x82, {b8, b9, 0xFF}, false, nowMs + 2000);
+            break;
+        case 0x62: Report(0x62, {b8, b9, ElementOf(b8, b9) ? uint8_t{0x00} : uint8_t{0x3F}}); break;
+        case 0xFD: Report(0xFD, {0, b9, b10}); break;
+        case 0xB8: ReportText(0xF8, {0, 0, 0, 0}, Oem20("Taste " + std::to_string(b11))); break;
+        case 0xB9: Report(0xB9, {0, 0xBE, b10}); break;
+        default: break;
+    }
+}
+
+// ---- Events and faults ----
+
+std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
+    const std::vector<std::string> w = Words(line);
+    if (w.empty() || w[0][0] == '#') return "";
+    auto num = [&](size_t i, long& v, int base = 10) { return i < w.size() && Number(w[i], v, base); };
+    auto onOff = [&](size_t i, bool& on) {
+        if (i >= w.size() || (w[i] != "on" && w[i] != "off")) return false;
+        on = w[i] == "on";
+        return true;
+    };
+    const std::string bad = "malformed command: " + line;
+    long g = 0, e = 0, n = 0;
+    bool on = false;
+    const std::string& c = w[0];
+    auto u8 = [](long v) { return static_cast<uint8_t>(v); };
+    if (c == "fire" || c == "fire-reset") {
+        if (!num(1, g) || !num(2, e)) return bad;
+        Report(0x80, {u8(GroupIndex(g)), u8(e), u8(c == "fire" ? 0x01 : 0xFF)});
+    } else if (c == "inspection-alarm") {
+        if (!num(1, g) || !num(2, e) || !onOff(3, on)) return bad;
+        Report(0x82, {u8(GroupIndex(g)), u8(e), u8(on ? 0x01 : 0xFF)});
+    } else if (c == "activation") {
+        if (w.size() < 4 || !num(2, n) || !onOff(3, on)) return bad;
+        const bool alarm = w[1] == "alarm";
+        if (!alarm && w[1] != "control") return bad;
+        const long index = n - (alarm ? model_.header.alarmBase : model_.header.controlBase);
+        Report(0x83, {u8(index), u8(alarm ? 0xFD : 0xFE), u8(on ? 0x01 : 0xFF)});
+    } else if (c == "disable" || c == "enable") {
+        const uint8_t state = c == "disable" ? 0xFE : 0x02;
+        if (w.size() >= 3 && w[1] == "group" && num(2, g)) {
+            Report(0xB2, {u8(GroupIndex(g)), 0, state});
+        } else if (w.size() >= 4 && w[1] == "element" && num(2, g) && num(3, e)) {
+            Report(0xB2, {u8(GroupIndex(g)), u8(e), state});
+        } else {
+            return bad;
+        }
+    } else if (c == "inspection") {
+        if (w.size() < 4 || w[1] != "group" || !num(2, g) || !onOff(3, on)) return bad;
+        Report(0xB3, {u8(GroupIndex(g)), 0, u8(on ? 0x02 : 0xFE)});
+    } else if (c == "fault") {
+        if (w.size() >= 3 && (w[1] == "bad-checksum" || w[1] == "truncate" || w[1] == "reject" ||
+                              w[1] == "silence")) {
+            if (!num(2, n) || n < 0) return bad;
+            if (w[1] == "bad-checksum") faultBadChecksum_ = static_cast<int>(n);
+            if (w[1] == "truncate") faultTruncate_ = static_cast<int>(n);
+            if (w[1] == "reject") faultReject_ = static_cast<int>(n);
+            if (w[1] == "silence") silentUntil_ = nowMs + static_cast<uint64_t>(n);
+        } else {
+            if (!num(1, g) || !num(2, e) || !onOff(3, on)) return bad;
+            Report(0x92, {u8(GroupIndex(g)), u8(e), u8(on ? 0x01 : 0xFF)});
+        }
+    } else if (c == "mark") {
+        if (!num(1, g) || !onOff(2, on)) return bad;
+        Report(0xFF, {u8(GroupIndex(g)), 0, u8(on ? 0x01 : 0xFF)});
+    } else if (c == "group-state") {
+        if (!num(1, g) || !num(2, n, 16)) return bad;
+        Report(0x63, {u8(GroupIndex(g)), 0, u8(n)});
+    } else if (c == "print") {
+        const size_t at = line.find("print") + 5;
+        const std::string text = at < line.size() ? line.substr(at + 1) : std::string();
+        Report(0xB0, {1});
+        ReportText(0xB1, {0, 0, 0, 0}, Oem20(text));
+    } else if (c == "telegram") {
+        std::vector<uint8_t> p;
+        long code = 0;
+        if (!num(1, code, 16) || w.size() < 5 || w.size() > 6) return bad;
+        for (size_t i = 2; i < w.size(); ++i) {
+            if (!num(i, n, 16) || n < 0 || n > 255) return bad;
+            p.push_back(u8(n));
+        }
+        if (code < 0 || code > 255) return bad;
+        Report(u8(code), p);
+    } else {
+        return "unknown command: " + c;
+    }
+    return "";
+}
+
+}  // namespace merlux::panelsim

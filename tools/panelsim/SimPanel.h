@@ -1,0 +1,101 @@
+// A simulated Volmar panel: the master of the line. It polls, grants and acknowledges,
+// plays the panel side of the initialisation handshake, answers the PC's requests with
+// data drawn from the programming file, reports events given as text commands, and can
+// be told to misbehave by name (bad checksums, truncated telegrams, rejections, silence).
+// Pure logic: bytes and a millisecond clock in, bytes out; the pty program and the tests'
+// virtual wire drive it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "link/Telegram.h"
+#include "model/Installation.h"
+
+namespace merlux::panelsim {
+
+using link::Bytes;
+
+class SimPanel {
+public:
+    using Sink = std::function<void(std::span<const uint8_t>)>;
+
+    // `model` may be an empty installation; it must outlive the panel.
+    SimPanel(const Installation& model, Sink toPc);
+
+    // Bytes from the PC and the passing of time (milliseconds, never decreasing).
+    void Receive(uint8_t b, uint64_t nowMs);
+    void Tick(uint64_t nowMs);
+
+    // One event or fault command (see Usage()); returns "" or an error text.
+    std::string Command(const std::string& line, uint64_t nowMs);
+    static const char* Usage();
+
+    // What the panel saw and did, for tests and the status line.
+    bool Initialised() const { return initialised_; }
+    int CommandsReceived(uint8_t code) const;
+    int BadTelegramsReceived() const { return badReceived_; }
+    int RejectionsReceived() const { return nakReceived_; }
+    size_t Pending() const { return outbox_.size(); }
+    // The panel's view of a group's switch state, by index (true = off).
+    bool GroupOff(int groupIndex) const { return groupOff_.contains(groupIndex); }
+    std::string FileBaseName() const { return fileBase_; }
+
+    // Lengths of the line's waits.
+    static constexpr uint64_t kPollIntervalMs = 5;
+    static constexpr uint64_t kAnswerTimeoutMs = 200;
+    static constexpr uint64_t kInterByteTimeoutMs = 50;
+    static constexpr uint64_t kVersionIntervalMs = 1000;
+
+private:
+    enum class Turn { Idle, AwaitPollAnswer, AwaitPcTelegram, AwaitGrant, AwaitAck };
+
+    void Send(std::initializer_list<uint8_t> bytes);
+    void SendBytes(std::span<const uint8_t> bytes);
+    // Queues a panel telegram: 15 bytes unless `longTelegram`; params from byte 8 on.
+    void Report(uint8_t code, std::vector<uint8_t> params, bool longTelegram = false,
+                uint64_t dueMs = 0);
+    void ReportText(uint8_t code, std::vector<uint8_t> head, const std::string& oem20);
+    void HandlePcTelegram(const Bytes& t, uint64_t nowMs);
+    void BeginTurn(uint64_t nowMs);
+    int GroupIndex(long shown) const;
+    const Element* ElementOf(int groupIndex, int number) const;
+    std::string CustomerText(int number, int byte9) const;
+
+    const Installation& model_;
+    Sink toPc_;
+    Turn turn_ = Turn::Idle;
+    uint64_t now_ = 0;
+    uint64_t turnStarted_ = 0;
+    uint64_t lastByte_ = 0;
+    uint64_t silentUntil_ = 0;
+    Bytes rx_;
+    struct Outgoing {
+        Bytes bytes;
+        uint64_t dueMs;
+    };
+    std::deque<Outgoing> outbox_;
+    uint8_t sequence_ = 1;
+
+    bool initialised_ = false;
+    bool handshakeStarted_ = false;
+    int unanswered_ = 0;
+    uint64_t nextVersionMs_ = 0;
+    std::map<uint8_t, int> received_;
+    int badReceived_ = 0;
+    int nakReceived_ = 0;
+    int faultBadChecksum_ = 0;
+    int faultTruncate_ = 0;
+    int faultReject_ = 0;
+    std::map<int, bool> groupOff_;  // groups switched off, by index
+    std::map<int, std::string> customerTexts_;  // written by the PC, by number * 256 + byte9
+    std::string fileBase_;
+    int clockHour_ = 14, clockMinute_ = 3, year_ = 26, month_ = 12, day_ = 12, weekday_ = 6;
+};
+
+}  // namespace merlux::panelsim

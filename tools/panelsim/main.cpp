@@ -1,0 +1,143 @@
+// merlux-panelsim: a simulated Volmar panel on a pseudo-terminal. Prints the device path
+// the program (or merlux-cli monitor) opens as its port, then plays the panel: events and
+// faults come from stdin, one command a line, and from a script file.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "model/ProgrammingFile.h"
+#include "tools/panelsim/SimPanel.h"
+
+namespace {
+
+uint64_t NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: merlux-panelsim --file FILE.big [--script FILE]\n"
+                 "Prints the pseudo-terminal to connect to, then reads commands from stdin.\n%s",
+                 merlux::panelsim::SimPanel::Usage());
+    return 1;
+}
+
+struct ScriptLine {
+    uint64_t atMs;
+    std::string text;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::string file, script;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--file" && i + 1 < argc) {
+            file = argv[++i];
+        } else if (a == "--script" && i + 1 < argc) {
+            script = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    if (file.empty()) return Usage();
+    merlux::LoadResult loaded = merlux::OpenProgrammingFile(file);
+    if (!loaded.Ok()) {
+        std::fprintf(stderr, "merlux-panelsim: %s: %s\n", file.c_str(),
+                     loaded.failure->reason.c_str());
+        return 2;
+    }
+    const merlux::Installation model = std::move(*loaded.installation);
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        std::perror("merlux-panelsim: pseudo-terminal");
+        return 2;
+    }
+    const std::string device = ptsname(master);
+    // Holding the other side open keeps the master readable while no program has the port
+    // open; raw mode keeps the line discipline from echoing or translating the panel's bytes.
+    const int slave = open(device.c_str(), O_RDWR | O_NOCTTY);
+    if (slave >= 0) {
+        termios tio{};
+        tcgetattr(slave, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(slave, TCSANOW, &tio);
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    merlux::panelsim::SimPanel panel(model, [master](std::span<const uint8_t> bytes) {
+        // A full buffer (nobody reading) drops the bytes, as a line without a listener would.
+        [[maybe_unused]] ssize_t n = write(master, bytes.data(), bytes.size());
+    });
+
+    std::vector<ScriptLine> pending;
+    const uint64_t start = NowMs();
+    if (!script.empty()) {
+        std::ifstream in(script);
+        if (!in) {
+            std::fprintf(stderr, "merlux-panelsim: cannot read %s\n", script.c_str());
+            return 2;
+        }
+        uint64_t at = start;
+        for (std::string line; std::getline(in, line);) {
+            unsigned long ms = 0;
+            if (std::sscanf(line.c_str(), " wait %lu", &ms) == 1) {
+                at += ms;
+            } else {
+                pending.push_back({at, line});
+            }
+        }
+    }
+
+    std::printf("%s\n", device.c_str());
+    std::fflush(stdout);
+
+    bool stdinOpen = true;
+    std::string stdinBuffer;
+    size_t nextScript = 0;
+    for (;;) {
+        pollfd fds[2] = {{master, POLLIN, 0}, {stdinOpen ? 0 : -1, POLLIN, 0}};
+        poll(fds, 2, 1);
+        const uint64_t now = NowMs();
+        if (fds[0].revents & POLLIN) {
+            uint8_t buf[256];
+            const ssize_t n = read(master, buf, sizeof buf);
+            for (ssize_t i = 0; i < n; ++i) panel.Receive(buf[i], now);
+        }
+        if (stdinOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
+            char buf[512];
+            const ssize_t n = read(0, buf, sizeof buf);
+            if (n <= 0) {
+                stdinOpen = false;  // keep playing the panel until killed
+            } else {
+                stdinBuffer.append(buf, static_cast<size_t>(n));
+                for (size_t nl; (nl = stdinBuffer.find('\n')) != std::string::npos;) {
+                    const std::string line = stdinBuffer.substr(0, nl);
+                    stdinBuffer.erase(0, nl + 1);
+                    if (line == "quit") return 0;
+                    const std::string error = panel.Command(line, now);
+                    if (!error.empty()) std::fprintf(stderr, "merlux-panelsim: %s\n", error.c_str());
+                }
+            }
+        }
+        while (nextScript < pending.size() && pending[nextScript].atMs <= now) {
+            const std::string error = panel.Command(pending[nextScript].text, now);
+            if (!error.empty()) std::fprintf(stderr, "merlux-panelsim: %s\n", error.c_str());
+            ++nextScript;
+        }
+        panel.Tick(now);
+    }
+}
