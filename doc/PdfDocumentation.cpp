@@ -14,6 +14,7 @@ namespace {
 constexpr double kTop = 260;
 constexpr double kBottom = 30;
 constexpr double kLineStep = 4;
+constexpr double kLeftMargin = 20;
 constexpr int32_t kLeft = 1, kRight = 2, kCentre = 3;
 
 std::string PageNumberText(const pdf::clsPDFCreator& pdf) {
@@ -34,8 +35,14 @@ void WriteCoverPage(pdf::clsPDFCreator& pdf, const Installation& m, bool logoLoa
     pdf.DrawText(130, 278, "\xC2\xAE", "Fnt2", 18, kCentre, 0);  // the registered sign
     pdf.SetTextHorizontalScaling(70);
     pdf.DrawText(200, 275, HeadText(o), "Fnt2", 8, kRight, 0);
-    pdf.DrawText(40, 120, LangText(1133) + " " + m.header.installationName, "Fnt2", 24, kCentre,
-                 0);
+    // Centred on x = 40 mm, a longer project name would run off the page and be lost:
+    // such a name starts at the left text margin instead.
+    const std::string project = LangText(1133) + " " + m.header.installationName;
+    if (40 - pdf.TextWidth(project, "Fnt2", 24) / 2 < kLeftMargin) {
+        pdf.DrawText(kLeftMargin, 120, project, "Fnt2", 24, kLeft, 0);
+    } else {
+        pdf.DrawText(40, 120, project, "Fnt2", 24, kCentre, 0);
+    }
     pdf.DrawText(50, 15, "VDS: 000 000", "Fnt2", 18, kRight, 0);
     pdf.SetTextHorizontalScaling(100);
     pdf.DrawImg("Img1", 40, 230, 140, 54);
@@ -58,7 +65,7 @@ void WritePdfDetectorList(pdf::clsPDFCreator& pdf, const Installation& m, bool l
 
     // The element count bounds the rows; rows past the list count as "no group".
     const int total = m.elementTotal;
-    const double x = 20;
+    const double x = kLeftMargin;
     double y = kTop;
     bool pageOpen = false;
     int previousGroup = -1;

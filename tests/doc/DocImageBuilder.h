@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "base/CodePage.h"
 #include "model/ProgImage.h"
 
 namespace merlux::test {
 
 struct DocGroup {
     int index = 0;             // stored group index 1 to 255
-    std::string text;          // group text (ASCII)
+    std::string text;          // group text
     std::vector<std::string> elements;  // element texts, numbered 1, 2, ... in the group
 };
 
@@ -26,10 +27,13 @@ inline std::vector<uint8_t> BuildDocImage(const std::string& installationName,
     b[o::kPanelType] = 1;  // Volmar 3000: all twelve places are read
     b[o::kGroupBase] = static_cast<uint8_t>(groupBase >> 8);
     b[o::kGroupBase + 1] = static_cast<uint8_t>(groupBase);
-    for (size_t i = 0; i < installationName.size() && i < o::kInstallationNameMax - 1; ++i) {
-        b[o::kInstallationName + i] = static_cast<uint8_t>(installationName[i]);
+    // Texts are given in UTF-8 and stored in the panel's OEM code page.
+    const std::string name = Utf8ToOem(installationName);
+    for (size_t i = 0; i < name.size() && i < o::kInstallationNameMax - 1; ++i) {
+        b[o::kInstallationName + i] = static_cast<uint8_t>(name[i]);
     }
-    auto text = [&](size_t at, const std::string& t) {
+    auto text = [&](size_t at, const std::string& utf8) {
+        const std::string t = Utf8ToOem(utf8);
         for (size_t i = 0; i < o::kTextSize; ++i) {
             b[at + i] = static_cast<uint8_t>(i < t.size() ? t[i] : ' ');
         }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/CodePage.h"
 #include "base/LangText.h"
 #include "doc/CoverPicture.h"
 #include "doc/PdfDocumentation.h"
@@ -189,6 +190,26 @@ TEST_F(PdfDocumentation, LogoOnEveryPageAndProgressToTheLastRow) {
     EXPECT_EQ(CountOf(writer.Output(), "/Item1 Do"), 3);  // the watermark
     EXPECT_EQ(last, 100);
     EXPECT_EQ(total, 100);
+}
+
+TEST_F(PdfDocumentation, ALongProjectNameStartsAtTheLeftMarginInsteadOfLeavingThePage) {
+    const struct {
+        const char* name;
+        bool atMargin;
+    } cases[] = {{"X", false}, {"Verwaltungsgebäude Nord, Haus 2", true}};
+    for (const auto& c : cases) {
+        const Installation m = Load(BuildDocImage(c.name, {}));
+        pdf::clsPDFCreator writer;
+        ASSERT_TRUE(WritePdfDocumentation(writer, m, "", Options()));
+        const std::string& doc = writer.Output();
+        const size_t at = doc.find("(Projekt: " + Utf8ToCp1252(c.name) + ") Tj");
+        ASSERT_NE(at, std::string::npos) << c.name;
+        // 20 mm = 56.693 pt, 120 mm = 340.157 pt
+        const std::string atMargin = "56.693 340.157 Td\r\n";
+        const size_t margin = doc.rfind(atMargin, at);
+        EXPECT_EQ(margin != std::string::npos && margin + atMargin.size() == at, c.atMargin)
+            << c.name;
+    }
 }
 
 TEST(CoverPicture, IsAFourBitBitmapTheWriterReads) {
