@@ -69,7 +69,8 @@ int RunSuccessor(const std::vector<std::string>& args) {
     if (!file) return Usage("no programming file given");
     if (assigns.empty()) return Usage("--assign LINE:PANEL:LOOP is missing");
     if (!out || out->empty()) return Usage("-o OUT is missing");
-    if (offset && !Number(*offset, 1, 99999)) return Refused("--offset takes a group number from 1 on");
+    if (offset && !Number(*offset, 1, 99999))
+        return Refused("--offset takes a group number from 1 on");
 
     const LoadResult load = OpenProgrammingFile(*file);
     if (!load.Ok()) {
@@ -90,7 +91,8 @@ int RunSuccessor(const std::vector<std::string>& args) {
             if (line && l.line == *line) source = &l;
         }
         if (!source) {
-            return Refused("line " + lineText + " cannot be exported (no elements, or the second "
+            return Refused("line " + lineText +
+                           " cannot be exported (no elements, or the second "
                            "half of a two-connection line)");
         }
         assignments.push_back({source->text, spec.substr(c1 + 1, c2 - c1 - 1), spec.substr(c2 + 1),
@@ -103,8 +105,8 @@ int RunSuccessor(const std::vector<std::string>& args) {
     // The first detector-group number of the installation.
     options.groupOffset = offset ? *Number(*offset, 1, 99999) : m.header.groupBase;
     options.standardTexts = standardTexts;
-    const SuccessorResult r = ExportProject(assignments, options, SuccessorLines(m),
-                                            m.header.groupBase, *out);
+    const SuccessorResult r =
+        ExportProject(assignments, options, SuccessorLines(m), m.header.groupBase, *out);
     if (!r.Ok()) return Refused(r.error);
     std::cout << *out << "\n" << r.notesPath.string() << "\n";
     for (const auto& n : r.notes) std::cout << "  " << n << "\n";

@@ -64,7 +64,8 @@ int RunXml(const std::vector<std::string>& args) {
     if (net && net->size() > 3) return Refused("--net takes at most 3 characters");
     const int lastCountry = static_cast<int>(kXmlCountryLanguageCodes.size()) - 1;
     if (country && !Number(*country, 0, lastCountry)) {
-        return Refused("--country takes an entry of the country list, 0 to " + std::to_string(lastCountry));
+        return Refused("--country takes an entry of the country list, 0 to " +
+                       std::to_string(lastCountry));
     }
 
     const LoadResult load = OpenProgrammingFile(*file);
@@ -80,16 +81,17 @@ int RunXml(const std::vector<std::string>& args) {
     }
     input.panel = (panelNumber < 10 ? "0" : "") + std::to_string(panelNumber);
     input.network = net.value_or("000");
-    const int countryIndex = country ? *Number(*country, 0, lastCountry)
-                                     : XmlCountryIndex(m.header.xmlLanguageIndex);
-    input.languageCode = std::to_string(kXmlCountryLanguageCodes[static_cast<size_t>(countryIndex)]);
+    const int countryIndex =
+        country ? *Number(*country, 0, lastCountry) : XmlCountryIndex(m.header.xmlLanguageIndex);
+    input.languageCode =
+        std::to_string(kXmlCountryLanguageCodes[static_cast<size_t>(countryIndex)]);
     const std::filesystem::path libraryPath =
         library ? std::filesystem::path(*library)
                 : ProgramLangFolder() / ExportLanguageFileName(input.languageCode);
     const XmlExportResult r = WriteXmlExport(input, libraryPath, *out);
     if (!r.Ok()) return Refused(r.error);
-    std::cout << *out << ": panel " << input.panel << ", network " << input.network
-              << ", language " << input.languageCode << "\n";
+    std::cout << *out << ": panel " << input.panel << ", network " << input.network << ", language "
+              << input.languageCode << "\n";
     return kExitOk;
 }
 

@@ -11,32 +11,32 @@
 namespace merlux {
 
 class ByteSink {
-public:
+  public:
     virtual ~ByteSink() = default;
     virtual void Write(std::string_view bytes) = 0;
 };
 
 // Collects everything in memory; what the tests and the file sink build on.
 class StringSink : public ByteSink {
-public:
+  public:
     void Write(std::string_view bytes) override { bytes_.append(bytes); }
     const std::string& Bytes() const { return bytes_; }
     void Clear() { bytes_.clear(); }
 
-private:
+  private:
     std::string bytes_;
 };
 
 // Collects the output and writes it to `path` in one go on Commit(). Until then the
 // target (and any older file of that name) stays as it was.
 class FileSink : public StringSink {
-public:
+  public:
     explicit FileSink(std::filesystem::path path) : path_(std::move(path)) {}
     // Empty text on success, otherwise a readable reason (path and system message).
     std::string Commit();
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

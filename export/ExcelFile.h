@@ -17,11 +17,11 @@ namespace merlux {
 // Error numbers of the operations (0 = success).
 enum ExcelError : int {
     kExcelOk = 0,
-    kExcelNotOpen = 1,       // no CreateFile before, or after CloseFile
-    kExcelTextTooLong = 2,   // more than 255 characters after conversion
-    kExcelOutOfRange = 3,    // row, column, width, code or value does not fit its field
-    kExcelBadValue = 4,      // the value cannot be read as the kind asked for
-    kExcelWriteFailed = 5,   // the file could not be written (see LastError())
+    kExcelNotOpen = 1,      // no CreateFile before, or after CloseFile
+    kExcelTextTooLong = 2,  // more than 255 characters after conversion
+    kExcelOutOfRange = 3,   // row, column, width, code or value does not fit its field
+    kExcelBadValue = 4,     // the value cannot be read as the kind asked for
+    kExcelWriteFailed = 5,  // the file could not be written (see LastError())
 };
 
 // Value kinds of WriteValue.
@@ -34,8 +34,16 @@ enum ExcelMargin : int { kMarginLeft = 38, kMarginRight = 39, kMarginTop = 40, k
 enum ExcelHidden : int { kCellNormal = 0, kCellLocked = 64, kCellHidden = 128 };
 enum ExcelFontCode : int { kFont0 = 0, kFont1 = 64, kFont2 = 128, kFont3 = 192 };
 enum ExcelAlign : int {
-    kAlignGeneral = 0, kAlignLeft = 1, kAlignCentre = 2, kAlignRight = 3, kAlignFill = 4,
-    kBorderLeft = 8, kBorderRight = 16, kBorderTop = 32, kBorderBottom = 64, kShaded = 128,
+    kAlignGeneral = 0,
+    kAlignLeft = 1,
+    kAlignCentre = 2,
+    kAlignRight = 3,
+    kAlignFill = 4,
+    kBorderLeft = 8,
+    kBorderRight = 16,
+    kBorderTop = 32,
+    kBorderBottom = 64,
+    kShaded = 128,
 };
 // Format byte of SetFont.
 enum ExcelFontFormat : int { kFontBold = 1, kFontItalic = 2, kFontUnderline = 4, kFontStruck = 8 };
@@ -43,7 +51,7 @@ enum ExcelFontFormat : int { kFontBold = 1, kFontItalic = 2, kFontUnderline = 4,
 using ExcelValue = std::variant<int64_t, double, std::string>;
 
 class ExcelFile {
-public:
+  public:
     // The records go to a file: CreateFile names it, CloseFile writes it in one go.
     ExcelFile() = default;
     // The records go to `sink` (tests, other containers); CloseFile writes no file.
@@ -53,8 +61,8 @@ public:
     ExcelFile(const ExcelFile&) = delete;
     ExcelFile& operator=(const ExcelFile&) = delete;
 
-    // Starts a worksheet (BOF: version 2, worksheet type 0x0010). An existing file of that name is replaced when the sheet
-    // is closed, never before, so a failed export keeps the old file.
+    // Starts a worksheet (BOF: version 2, worksheet type 0x0010). An existing file of that name is
+    // replaced when the sheet is closed, never before, so a failed export keeps the old file.
     int CreateFile(const std::filesystem::path& path);
     // Kinds 0 (16-bit integer), 1 (double) and 2 (text, UTF-8 in); another kind writes
     // nothing and succeeds.
@@ -81,7 +89,7 @@ public:
     // A readable reason for the last failure ("" after a success).
     const std::string& LastError() const { return lastError_; }
 
-private:
+  private:
     int Fail(int error, std::string message);
     int Record(uint16_t code, std::string_view data);
     int TextRecord(uint16_t code, std::string_view utf8);

@@ -61,8 +61,8 @@ SheetRows DetectorTableRows(const Installation& m) {
         if (d.group == 0) break;  // an empty list's first row
         const std::string g = Pad3(m.header.GroupNumber(d.group));
         const std::string e = Pad3(d.element);
-        rows.push_back({std::to_string(++n), g, e, ShortTypeByAddress(m, g, e, false), d.text,
-                        d.quiescent});
+        rows.push_back(
+            {std::to_string(++n), g, e, ShortTypeByAddress(m, g, e, false), d.text, d.quiescent});
     }
     return rows;
 }

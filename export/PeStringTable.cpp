@@ -80,7 +80,8 @@ std::optional<std::map<int, std::string>> ReadPeStringTable(std::span<const uint
         return std::nullopt;
     }
     const auto dirCount = r.U32(directories - 4);
-    if (!dirCount || *dirCount < 3 || directories + 24 > optional + *optionalSize) return std::nullopt;
+    if (!dirCount || *dirCount < 3 || directories + 24 > optional + *optionalSize)
+        return std::nullopt;
     const auto resourceRva = r.U32(directories + 16);
     if (!resourceRva || *resourceRva == 0) return std::nullopt;
 
@@ -130,7 +131,8 @@ std::optional<std::map<int, std::string>> ReadPeStringTable(std::span<const uint
                     p += 2;
                     if (p + 2ull * count > end) break;
                     std::u16string units;
-                    for (uint32_t u = 0; u < count; ++u) units.push_back(static_cast<char16_t>(*r.U16(p + 2 * u)));
+                    for (uint32_t u = 0; u < count; ++u)
+                        units.push_back(static_cast<char16_t>(*r.U16(p + 2 * u)));
                     p += 2ull * count;
                     std::u32string text;
                     for (size_t u = 0; u < units.size(); ++u) {
@@ -144,7 +146,9 @@ std::optional<std::map<int, std::string>> ReadPeStringTable(std::span<const uint
                         }
                         text.push_back(c);
                     }
-                    if (count > 0) strings[static_cast<int>((block.id - 1) * 16 + static_cast<uint32_t>(i))] = EncodeUtf8(text);
+                    if (count > 0)
+                        strings[static_cast<int>((block.id - 1) * 16 + static_cast<uint32_t>(i))] =
+                            EncodeUtf8(text);
                 }
                 break;
             }

@@ -17,7 +17,7 @@ constexpr int kMaxAreas = 241;
 
 // Bounded access to the file's bytes: every read says whether the bytes were there.
 class Bytes {
-public:
+  public:
     explicit Bytes(std::span<const uint8_t> d) : d_(d) {}
     size_t Size() const { return d_.size(); }
     bool Has(size_t at, size_t n) const { return at <= d_.size() && n <= d_.size() - at; }
@@ -33,7 +33,8 @@ public:
     }
     // n characters (2n bytes); every byte that is not 0 (nor 255 with dropFF) is one
     // Windows-1252 character. Line breaks become blanks when asked.
-    std::optional<std::string> Text(size_t at, size_t n, bool dropFF, bool breaksToBlank = false) const {
+    std::optional<std::string> Text(size_t at, size_t n, bool dropFF,
+                                    bool breaksToBlank = false) const {
         if (!Has(at, 2 * n)) return std::nullopt;
         std::string out;
         for (size_t i = at; i < at + 2 * n; ++i) {
@@ -54,7 +55,7 @@ public:
     }
     std::span<const uint8_t> Span(size_t at, size_t n) const { return d_.subspan(at, n); }
 
-private:
+  private:
     std::span<const uint8_t> d_;
 };
 
@@ -96,7 +97,7 @@ std::string DateTimeText(int64_t secondsSince1970) {
 // Midnight (seconds since 1970) of the last Sunday of the month.
 int64_t LastSunday(int64_t year, unsigned month) {
     const int64_t last = DaysFromCivil(year, month, 31);  // March and October have 31 days
-    const int64_t weekday = ((last + 4) % 7 + 7) % 7;    // 0 = Sunday; 1970-01-01 was a Thursday
+    const int64_t weekday = ((last + 4) % 7 + 7) % 7;     // 0 = Sunday; 1970-01-01 was a Thursday
     return (last - weekday) * 86400;
 }
 

@@ -41,11 +41,11 @@ struct PjdGroup {
 };
 
 struct PjdPanel {
-    int number = 0;                  // field 1
-    std::array<int, 5> fields{};     // fields 1 to 5
+    int number = 0;               // field 1
+    std::array<int, 5> fields{};  // fields 1 to 5
     std::string name;
-    int groupCount = -1;             // from the panel's group block head; -1 = not found
-    std::vector<PjdGroup> groups;    // the block's 241 records, when found
+    int groupCount = -1;           // from the panel's group block head; -1 = not found
+    std::vector<PjdGroup> groups;  // the block's 241 records, when found
     std::string com1Text;
 };
 
@@ -64,7 +64,7 @@ struct ProjectModel {
     bool hasHeader = false;  // the file held the header's fixed part
     int formatVersion = 0;
     int revision = 0;
-    int panelCount = 0;      // stored count minus 1
+    int panelCount = 0;  // stored count minus 1
     std::string projectName;
     uint32_t createdSeconds = 0;  // seconds since 1 January 1992
     std::string createdText;      // dd.mm.yyyy hh:mm:ss
@@ -72,7 +72,7 @@ struct ProjectModel {
     std::string templateName;
     std::vector<size_t> markers;  // P(0), P(1), ...
     std::vector<PjdUser> users;
-    int networkKind = 0;          // 2 QX-Linkra, 1 QM-Netzwerk, else none
+    int networkKind = 0;  // 2 QX-Linkra, 1 QM-Netzwerk, else none
     std::vector<PjdPanel> panels;
     std::vector<PjdArea> areas;
     int elementRecordLength = 0;  // 0 when the version has no element records

@@ -14,11 +14,21 @@ std::string Str(const std::string& utf8) {
     std::string out = "\"";
     for (char32_t c : DecodeUtf8(utf8)) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -74,9 +84,9 @@ std::string ProjectModelToJson(const ProjectModel& m) {
     field("created", Str(m.createdText));
     field("template", Str(m.templateName));
     field("history", Array(m.history, "  ", [](const PjdHistoryEntry& e) {
-              return "{\"number\": " + std::to_string(e.number) + ", \"description\": " +
-                     Str(e.description) + ", \"author\": " + Str(e.author) + ", \"time\": " +
-                     Str(e.timeText) + ", \"version\": " + Str(e.version) + "}";
+              return "{\"number\": " + std::to_string(e.number) +
+                     ", \"description\": " + Str(e.description) + ", \"author\": " + Str(e.author) +
+                     ", \"time\": " + Str(e.timeText) + ", \"version\": " + Str(e.version) + "}";
           }));
     field("users", Array(m.users, "  ", [](const PjdUser& u) {
               return "{\"flag\": " + std::to_string(u.flag) + ", \"name\": " + Str(u.name) +
@@ -89,22 +99,29 @@ std::string ProjectModelToJson(const ProjectModel& m) {
                   if (!g.name.empty()) named.push_back(g);
               }
               return "{\"number\": " + std::to_string(p.number) + ", \"name\": " + Str(p.name) +
-                     ", \"fields\": " + Numbers(p.fields) + ", \"groupCount\": " +
-                     std::to_string(p.groupCount) + ", \"com1\": " + Str(p.com1Text) +
-                     ", \"groups\": " + Array(named, "    ", [](const PjdGroup& g) {
-                         return "{\"number\": " + std::to_string(g.number) + ", \"name\": " +
-                                Str(g.name) + ", \"values\": " + Numbers(g.values) + "}";
-                     }) + "}";
+                     ", \"fields\": " + Numbers(p.fields) +
+                     ", \"groupCount\": " + std::to_string(p.groupCount) +
+                     ", \"com1\": " + Str(p.com1Text) + ", \"groups\": " +
+                     Array(named, "    ",
+                           [](const PjdGroup& g) {
+                               return "{\"number\": " + std::to_string(g.number) +
+                                      ", \"name\": " + Str(g.name) +
+                                      ", \"values\": " + Numbers(g.values) + "}";
+                           }) +
+                     "}";
           }));
     field("areas", Array(m.areas, "  ", [](const PjdArea& a) {
               return "{\"number\": " + std::to_string(a.number) + ", \"name\": " + Str(a.name) +
                      ", \"values\": " + Numbers(a.values) + "}";
           }));
     field("elementRecordLength", std::to_string(m.elementRecordLength));
-    field("elements", Array(m.elements, "  ", [](const PjdElementRecord& e) {
-              return "{\"offset\": " + std::to_string(e.offset) + ", \"bytes\": \"" +
-                     HexBytes(e.bytes) + "\"}";
-          }), true);
+    field("elements",
+          Array(m.elements, "  ",
+                [](const PjdElementRecord& e) {
+                    return "{\"offset\": " + std::to_string(e.offset) + ", \"bytes\": \"" +
+                           HexBytes(e.bytes) + "\"}";
+                }),
+          true);
     return o + "}\n";
 }
 

@@ -55,10 +55,14 @@ std::string TodayShortDate() {
 
 std::string SheetTitleWord(SheetTable table) {
     switch (table) {
-        case SheetTable::AlarmCounters: return "Alarmzähler_";
-        case SheetTable::DetectorGroups: return "Meldergruppen_";
-        case SheetTable::ControlLinks: return "Steuerverknüpfungen_";
-        case SheetTable::Outputs: return "Ausgänge_";
+        case SheetTable::AlarmCounters:
+            return "Alarmzähler_";
+        case SheetTable::DetectorGroups:
+            return "Meldergruppen_";
+        case SheetTable::ControlLinks:
+            return "Steuerverknüpfungen_";
+        case SheetTable::Outputs:
+            return "Ausgänge_";
     }
     return {};
 }
@@ -70,10 +74,14 @@ int SheetFirstSourceColumn(SheetTable table) {
 
 int SheetColumnCount(SheetTable table) {
     switch (table) {
-        case SheetTable::AlarmCounters: return 4;
-        case SheetTable::DetectorGroups: return 10;
-        case SheetTable::ControlLinks: return 10;
-        case SheetTable::Outputs: return 15;
+        case SheetTable::AlarmCounters:
+            return 4;
+        case SheetTable::DetectorGroups:
+            return 10;
+        case SheetTable::ControlLinks:
+            return 10;
+        case SheetTable::Outputs:
+            return 15;
     }
     return 0;
 }
@@ -115,14 +123,16 @@ SheetExportResult ExportDetectorSheet(const std::filesystem::path& path, const S
                                       bool deviatingOnly, const SheetExportContext& context) {
     auto w = MakeWriter(path, context);
     // Without a language library the title still says what the sheet holds.
-    std::string word = context.detectorTitleWord.empty() ? LangText(1183) : context.detectorTitleWord;
+    std::string word =
+        context.detectorTitleWord.empty() ? LangText(1183) : context.detectorTitleWord;
     if (word.empty()) word = "Melder";
     WriteTitle(*w, word, context);
     // n counts the table rows with the header; the rows written are 1 to n - 1.
     const int n = static_cast<int>(table.size());
     Progress(context, 0, n + 2);
     static const char* const kHeaders[] = {"Melder", "Typ", "Kundentext", "Ruhewert"};
-    for (int col = 1; col <= 4; ++col) w->WriteCell(kText, kCellA, kCellB, 2, col, kHeaders[col - 1]);
+    for (int col = 1; col <= 4; ++col)
+        w->WriteCell(kText, kCellA, kCellB, 2, col, kHeaders[col - 1]);
 
     SheetExportResult result;
     int sheetRow = 3;
@@ -131,14 +141,15 @@ SheetExportResult ExportDetectorSheet(const std::filesystem::path& path, const S
         const auto& row = table[static_cast<size_t>(r)];
         if (deviatingOnly) {
             const size_t q = static_cast<size_t>(r - 1);
-            const std::string& quiescent = q < quiescentTexts.size() ? quiescentTexts[q] : Cell(row, 5);
+            const std::string& quiescent =
+                q < quiescentTexts.size() ? quiescentTexts[q] : Cell(row, 5);
             if (QuiescentValueIsNormal(quiescent)) {
                 Progress(context, r + 2, n + 2);
                 continue;
             }
         }
-        const std::string cells[4] = {Cell(row, 1) + "/" + Cell(row, 2), Cell(row, 3),
-                                      Cell(row, 4), Cell(row, 5)};
+        const std::string cells[4] = {Cell(row, 1) + "/" + Cell(row, 2), Cell(row, 3), Cell(row, 4),
+                                      Cell(row, 5)};
         for (int col = 1; col <= 4; ++col) {
             w->WriteCell(kText, kCellA, kCellB, sheetRow, col, cells[col - 1]);
         }

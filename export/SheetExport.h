@@ -32,7 +32,7 @@ struct SheetExportContext {
 };
 
 struct SheetExportResult {
-    std::string error;     // empty on success; then the file is complete
+    std::string error;         // empty on success; then the file is complete
     int sheetRowsWritten = 0;  // rows below the title
     bool Ok() const { return error.empty(); }
 };

@@ -13,7 +13,7 @@
 namespace merlux {
 
 class SheetWriter {
-public:
+  public:
     SheetWriter() = default;
     // Records go to `sink` instead of a file (tests).
     explicit SheetWriter(ByteSink& sink) : excel_(sink) {}
@@ -25,8 +25,7 @@ public:
     void Begin();
     // Value kind 2 writes `text`; format code A is the cell's alignment code and format
     // code B its font code (0 plain, 64 bold).
-    void WriteCell(int kind, int formatA, int formatB, int row, int column,
-                   std::string_view text);
+    void WriteCell(int kind, int formatA, int formatB, int row, int column, std::string_view text);
     // The one yes/no option: whether the sheet prints its grid lines.
     void SetOption(bool yes);
     void SetColumnWidth(int firstColumn, int lastColumn, int width);
@@ -39,7 +38,7 @@ public:
         presenter_ = std::move(presenter);
     }
 
-private:
+  private:
     void Keep(int result);
 
     ExcelFile excel_;

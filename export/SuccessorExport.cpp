@@ -49,9 +49,12 @@ std::string TrimRight(std::string s) {
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"') out += "\"\"";
-        else if (c == '\r' || c == '\n') out += ' ';
-        else out += c;
+        if (c == '"')
+            out += "\"\"";
+        else if (c == '\r' || c == '\n')
+            out += ' ';
+        else
+            out += c;
     }
     return out + "\"";
 }
@@ -89,10 +92,10 @@ std::string CheckAssignments(const std::vector<ExportAssignment>& assignments) {
 
 std::string ElementTypeDeviceName(int typeCode) {
     static const std::map<int, const char*> kNames = {
-        {1, "W3S1"},    {2, "OR3S1"},    {3, "IR2S1"},   {4, "HM3S1"},    {5, "HLA"},
-        {6, "ADK/UAK"}, {7, "ADS"},      {8, "EANÜ"},    {9, "EAÜ/ÜA"},   {10, "EAÜ/ÜE"},
-        {11, "LAV 1"},  {12, "LAV 2"},   {13, "ALANZ"},  {14, "E o. K"},  {15, "ADS-E."},
-        {16, "HM ZL"},  {17, "AM ZL"},   {18, "HLA ZL"}, {19, "ADK ZL"},  {20, "E ü. ZL"},
+        {1, "W3S1"},     {2, "OR3S1"},     {3, "IR2S1"},   {4, "HM3S1"},   {5, "HLA"},
+        {6, "ADK/UAK"},  {7, "ADS"},       {8, "EANÜ"},    {9, "EAÜ/ÜA"},  {10, "EAÜ/ÜE"},
+        {11, "LAV 1"},   {12, "LAV 2"},    {13, "ALANZ"},  {14, "E o. K"}, {15, "ADS-E."},
+        {16, "HM ZL"},   {17, "AM ZL"},    {18, "HLA ZL"}, {19, "ADK ZL"}, {20, "E ü. ZL"},
         {22, "A ü. ZL"}, {23, "A nü. ZL"}, {24, "MS3S1"}};
     const auto it = kNames.find(typeCode);
     return it == kNames.end() ? std::string() : it->second;
@@ -100,7 +103,8 @@ std::string ElementTypeDeviceName(int typeCode) {
 
 std::optional<SuccessorType> TranslateElementType(const std::string& deviceName) {
     for (const auto& row : kTranslation) {
-        if (deviceName == row.name) return SuccessorType{row.device, row.base, row.text, row.fields};
+        if (deviceName == row.name)
+            return SuccessorType{row.device, row.base, row.text, row.fields};
     }
     return std::nullopt;
 }
@@ -124,9 +128,11 @@ std::vector<ExportableLine> ExportableLines(const std::array<int, 48>& lineCount
         const int count = lineCount[static_cast<size_t>(l - 1)];
         const int kind = lineKind[static_cast<size_t>(l - 1)];
         if (count <= 0 || (kind != 0 && kind != 1)) continue;
-        const std::string designation =
-            static_cast<size_t>(l - 1) < designations.size() ? designations[static_cast<size_t>(l - 1)] : "";
-        out.push_back({designation + " " + std::to_string(out.size() + 1), "X" + std::to_string(l), l, count});
+        const std::string designation = static_cast<size_t>(l - 1) < designations.size()
+                                            ? designations[static_cast<size_t>(l - 1)]
+                                            : "";
+        out.push_back({designation + " " + std::to_string(out.size() + 1), "X" + std::to_string(l),
+                       l, count});
     }
     return out;
 }
@@ -187,7 +193,8 @@ SuccessorExport BuildSuccessorExport(const std::vector<ExportAssignment>& assign
                 r.parameterFields = type->parameterFields;
             }
             if (!type || type->deviceType.empty()) {
-                const std::string name = r.volmarType.empty() ? "Typcode " + std::to_string(e.typeCode) : r.volmarType;
+                const std::string name =
+                    r.volmarType.empty() ? "Typcode " + std::to_string(e.typeCode) : r.volmarType;
                 if (untranslated.insert(name).second) {
                     out.notes.push_back("Elementtyp " + name +
                                         " hat keine Entsprechung; diese Elemente werden ohne "
@@ -200,8 +207,8 @@ SuccessorExport BuildSuccessorExport(const std::vector<ExportAssignment>& assign
                 const std::u32string full = DecodeUtf8(TrimRight(e.text));
                 if (full.size() > kTextLimit) {
                     r.text = TrimRight(EncodeUtf8(full.substr(0, kTextLimit)));
-                    out.notes.push_back(where + ": Text \"" + EncodeUtf8(full) + "\" gekürzt auf \"" +
-                                        r.text + "\".");
+                    out.notes.push_back(where + ": Text \"" + EncodeUtf8(full) +
+                                        "\" gekürzt auf \"" + r.text + "\".");
                 } else {
                     r.text = EncodeUtf8(full);
                 }
@@ -210,11 +217,10 @@ SuccessorExport BuildSuccessorExport(const std::vector<ExportAssignment>& assign
         }
     }
     if (options.groupOffset != 1) {
-        out.notes.insert(out.notes.begin(), "Meldergruppen um den Offset " +
-                                                std::to_string(options.groupOffset) +
-                                                " verschoben: Gruppe " +
-                                                std::to_string(options.groupOffset) +
-                                                " wird Gruppe 1.");
+        out.notes.insert(out.notes.begin(),
+                         "Meldergruppen um den Offset " + std::to_string(options.groupOffset) +
+                             " verschoben: Gruppe " + std::to_string(options.groupOffset) +
+                             " wird Gruppe 1.");
     }
 
     std::string& t = out.importText;
@@ -228,9 +234,9 @@ SuccessorExport BuildSuccessorExport(const std::vector<ExportAssignment>& assign
     for (const auto& r : out.records) {
         t += "ELEMENT;" + r.panel + ";" + r.loop + ";" + r.card + ";" + r.lineLoop + ";" +
              std::to_string(r.line) + ";" + std::to_string(r.position) + ";" + r.address + ";" +
-             std::to_string(r.group) + ";" + std::to_string(r.element) + ";" + Quoted(r.volmarType) +
-             ";" + r.deviceType + ";" + r.baseType + ";" + Quoted(r.text) + ";" +
-             r.parameterFields + "\r\n";
+             std::to_string(r.group) + ";" + std::to_string(r.element) + ";" +
+             Quoted(r.volmarType) + ";" + r.deviceType + ";" + r.baseType + ";" + Quoted(r.text) +
+             ";" + r.parameterFields + "\r\n";
     }
     out.notesText = "Konvertierungshinweise zum Export \"" + options.projectName + "\"\r\n";
     if (out.notes.empty()) out.notesText += "Keine Änderungen.\r\n";

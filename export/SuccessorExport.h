@@ -15,7 +15,7 @@ namespace merlux {
 std::string ElementTypeDeviceName(int typeCode);
 
 struct SuccessorType {
-    std::string deviceType;       // "" when the successor has none
+    std::string deviceType;  // "" when the successor has none
     std::string baseType;
     std::string standardText;     // at most 19 characters, without the enclosing quotes
     std::string parameterFields;  // ",,0,19,0,19,0," and the like
@@ -56,14 +56,14 @@ struct SuccessorOptions {
     std::string projectName;  // initially the installation name
     std::string description;
     std::string author;
-    long groupOffset = 1;     // initially the first detector-group number
+    long groupOffset = 1;        // initially the first detector-group number
     bool standardTexts = false;  // false: element texts cut to 19 characters
     bool notesInFile = true;     // the conversion notes also as comment lines
 };
 
 struct SuccessorElement {
     int typeCode = 0;
-    std::string text;  // customer text (UTF-8)
+    std::string text;   // customer text (UTF-8)
     long groupRaw = 0;  // stored group index, 0 = no group
     long number = 0;    // element number within the group
 };

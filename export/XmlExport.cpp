@@ -178,8 +178,8 @@ std::string BuildXmlExport(const XmlExportInput& in, const ExportLanguage* langu
         }
     }
     if (in.elementCount > 0) {
-        const size_t n = std::min({static_cast<size_t>(in.elementCount), kMaxDevicePoints,
-                                   in.detectors.size()});
+        const size_t n =
+            std::min({static_cast<size_t>(in.elementCount), kMaxDevicePoints, in.detectors.size()});
         for (size_t i = 0; i < n; ++i) {
             const auto& d = in.detectors[i];
             if (d.group == 0) continue;

@@ -26,7 +26,7 @@ int XmlCountryIndex(int countryCode);
 
 // The strings of one language library; ExportLangText splits them.
 class ExportLanguage {
-public:
+  public:
     // Reads the library at `path` (a file holding a string table; never loaded as code).
     // Nothing when it cannot be read or holds no string table.
     static std::optional<ExportLanguage> Load(const std::filesystem::path& path);
@@ -34,7 +34,7 @@ public:
     // String k as a 255-character buffer holds it (at most 254 characters); "" if missing.
     std::string String(int k) const;
 
-private:
+  private:
     std::map<int, std::string> strings_;
 };
 
@@ -50,17 +50,17 @@ std::string ExportLangText(int k, LangPart part, const ExportLanguage* language)
 std::string ExportLanguageFileName(const std::string& languageCode);
 
 struct XmlTableRow {
-    long number = 0;    // column 1
-    std::string text;   // column 2
-    std::string kind;   // column 3 ("" when no output names the row)
+    long number = 0;   // column 1
+    std::string text;  // column 2
+    std::string kind;  // column 3 ("" when no output names the row)
 };
 struct XmlManualAlarm {
     long number = 0;  // 0 = unused
     std::string text;
 };
 struct XmlGroupRow {
-    long index = 0;   // GroupRaw column 1, 0 = no group
-    std::string text; // column 10
+    long index = 0;    // GroupRaw column 1, 0 = no group
+    std::string text;  // column 10
 };
 struct XmlDetector {
     long group = 0;    // stored group index, 0 = none
@@ -73,11 +73,11 @@ struct XmlExportInput {
     long elementCount = 0;  // device points to write from the detector list; 0 = none
     bool outputs = true;
     bool loopComputers = true;
-    std::string panel = "01";      // P, two digits
-    std::string network = "000";   // N as typed (up to 3 characters)
-    std::string panelId;           // T; empty = XmlPanelIdentifier(P)
+    std::string panel = "01";     // P, two digits
+    std::string network = "000";  // N as typed (up to 3 characters)
+    std::string panelId;          // T; empty = XmlPanelIdentifier(P)
     std::string languageCode = "1031";
-    std::string created;           // empty = now, local time, yyyy-mm-ddThh:mm:ss
+    std::string created;  // empty = now, local time, yyyy-mm-ddThh:mm:ss
 
     std::array<int, 12> placeType{};
     std::vector<XmlTableRow> alarmDevices;  // rows 1 to 255 in order

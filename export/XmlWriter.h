@@ -10,7 +10,7 @@
 namespace merlux {
 
 class XmlWriter {
-public:
+  public:
     XmlWriter();  // starts with the declaration: version "1.0", encoding "UTF-8"
     void Start(std::string_view name);
     // Only between Start() and the element's first child or text.
@@ -24,7 +24,7 @@ public:
     static std::string EscapeText(std::string_view utf8);
     static std::string EscapeAttribute(std::string_view utf8);
 
-private:
+  private:
     void CloseStartTag();
     std::string out_;
     std::vector<std::string> open_;

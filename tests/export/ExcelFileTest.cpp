@@ -22,8 +22,11 @@ std::string Hex(const std::string& bytes) {
 
 // Bytes of the records written after BOF (the BOF itself is checked once).
 class ExportExcelBytes : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(xl.CreateFile("ignored.xls"), kExcelOk); sink.Clear(); }
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(xl.CreateFile("ignored.xls"), kExcelOk);
+        sink.Clear();
+    }
     std::string Written() { return Hex(sink.Bytes()); }
     StringSink sink;
     ExcelFile xl{sink};
@@ -57,31 +60,38 @@ TEST_F(ExportExcelBytes, RecordKinds) {
     };
     const Case cases[] = {
         {"integer: attributes hidden/locked, font, alignment in that order",
-         [](ExcelFile& x) { return x.WriteValue(kExcelInteger, kFont1, kAlignRight, kCellLocked, 3, 2, int64_t{513}); },
+         [](ExcelFile& x) {
+             return x.WriteValue(kExcelInteger, kFont1, kAlignRight, kCellLocked, 3, 2,
+                                 int64_t{513});
+         },
          "02 00 09 00 02 00 01 00 40 40 03 01 02"},
         {"number as an IEEE double",
          [](ExcelFile& x) { return x.WriteValue(kExcelNumber, 0, 0, 0, 1, 1, 1.5); },
          "03 00 0F 00 00 00 00 00 00 00 00 00 00 00 00 00 00 F8 3F"},
         {"text converted to Windows-1252",
-         [](ExcelFile& x) { return x.WriteValue(kExcelText, kFont2, kAlignCentre | kShaded, kCellHidden, 256, 300, std::string("Ä€")); },
+         [](ExcelFile& x) {
+             return x.WriteValue(kExcelText, kFont2, kAlignCentre | kShaded, kCellHidden, 256, 300,
+                                 std::string("Ä€"));
+         },
          "04 00 0A 00 FF 00 2B 01 80 80 82 02 C4 80"},
         {"unknown kind writes nothing",
          [](ExcelFile& x) { return x.WriteValue(7, 0, 0, 0, 1, 1, std::string("x")); }, ""},
-        {"left margin",
-         [](ExcelFile& x) { return x.SetMargin(kMarginLeft, 0.5); },
+        {"left margin", [](ExcelFile& x) { return x.SetMargin(kMarginLeft, 0.5); },
          "26 00 08 00 00 00 00 00 00 00 E0 3F"},
-        {"bottom margin",
-         [](ExcelFile& x) { return x.SetMargin(kMarginBottom, 1.0); },
+        {"bottom margin", [](ExcelFile& x) { return x.SetMargin(kMarginBottom, 1.0); },
          "29 00 08 00 00 00 00 00 00 00 F0 3F"},
         {"font: height x 20, format, 0, name",
          [](ExcelFile& x) { return x.SetFont("Arial", 10, kFontBold | kFontItalic); },
          "31 00 0A 00 C8 00 03 00 05 41 72 69 61 6C"},
         {"header", [](ExcelFile& x) { return x.SetHeader("Kopf"); }, "14 00 05 00 04 4B 6F 70 66"},
         {"footer", [](ExcelFile& x) { return x.SetFooter(""); }, "15 00 01 00 00"},
-        {"grid lines yes", [](ExcelFile& x) { return x.SetPrintGridLines(true); }, "2B 00 02 00 01 00"},
-        {"grid lines no", [](ExcelFile& x) { return x.SetPrintGridLines(false); }, "2B 00 02 00 00 00"},
+        {"grid lines yes", [](ExcelFile& x) { return x.SetPrintGridLines(true); },
+         "2B 00 02 00 01 00"},
+        {"grid lines no", [](ExcelFile& x) { return x.SetPrintGridLines(false); },
+         "2B 00 02 00 00 00"},
         {"code page 1252", [](ExcelFile& x) { return x.SetCodePage(1252); }, "42 00 02 00 E4 04"},
-        {"protect yes", [](ExcelFile& x) { return x.SetProtectSpreadsheet(true); }, "12 00 02 00 01 00"},
+        {"protect yes", [](ExcelFile& x) { return x.SetProtectSpreadsheet(true); },
+         "12 00 02 00 01 00"},
         {"EOF", [](ExcelFile& x) { return x.CloseFile(); }, "0A 00 00 00"},
     };
     for (const auto& c : cases) {
@@ -119,7 +129,7 @@ TEST(ExportExcelFile, WithoutCreateEveryOperationRefuses) {
 }
 
 class ExportExcelOnDisk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("merlux_excel_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +

@@ -57,7 +57,7 @@ struct PjdSpec {
 constexpr uint8_t kPjdMarkerByte = 0xA5;  // with the version byte it forms the marker pair
 
 class PjdWriter {
-public:
+  public:
     std::vector<uint8_t> bytes;
     void U8(uint32_t v) { bytes.push_back(static_cast<uint8_t>(v)); }
     void Le(uint32_t v, int n) {
@@ -131,7 +131,8 @@ inline std::vector<uint8_t> BuildProjectFile(const PjdSpec& s) {
                     w.U8(0);
                     for (int g = 0; g < 241; ++g) {
                         const PjdSpecGroup empty;
-                        const auto& grp = static_cast<size_t>(g) < p.groups.size() ? p.groups[g] : empty;
+                        const auto& grp =
+                            static_cast<size_t>(g) < p.groups.size() ? p.groups[g] : empty;
                         w.U8(static_cast<uint32_t>(PjdWriter::Chars(grp.name)));
                         w.Utf16(grp.name);
                         w.U8(0);
@@ -174,7 +175,8 @@ inline std::vector<uint8_t> BuildProjectFile(const PjdSpec& s) {
                     w.Zeros(3);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     marker();

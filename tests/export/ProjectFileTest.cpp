@@ -22,7 +22,8 @@ PjdSpec FullSpec(uint8_t version) {
     s.revision = 513;
     s.projectName = "Klinik Süd";
     s.created = kSince1992;
-    s.history = {{"Erste\r\nVersion", "Meier", kMarch2024, 3, 12}, {"Zweite", "Ölz", kMarch2024 + 60, 4, 0}};
+    s.history = {{"Erste\r\nVersion", "Meier", kMarch2024, 3, 12},
+                 {"Zweite", "Ölz", kMarch2024 + 60, 4, 0}};
     s.templateName = "Vorlage A";
     s.users = {{70000, 3, "Admin"}, {2, 1, "Service"}};
     s.networkKind = 1;
@@ -117,14 +118,17 @@ TEST(ExportProjectFile, ElementRecordLengthFollowsTheVersion) {
 
 TEST(ExportProjectFile, CentralEuropeanTimeRule) {
     // 2024: last Sunday of March is the 31st, of October the 27th.
-    struct Case { uint32_t t; const char* shown; };
+    struct Case {
+        uint32_t t;
+        const char* shown;
+    };
     const Case cases[] = {
-        {1704067200, "01.01.2024 01:00:00"},           // winter: +1
-        {1711853999, "31.03.2024 03:59:59"},           // 02:59:59 on the day: still +1
-        {1711854000, "31.03.2024 05:00:00"},           // 03:00:00: +2
-        {1729994399, "27.10.2024 03:59:59"},           // 01:59:59: +2
-        {1729994400, "27.10.2024 03:00:00"},           // 02:00:00: +1 again
-        {1719792000, "01.07.2024 02:00:00"},           // summer
+        {1704067200, "01.01.2024 01:00:00"},  // winter: +1
+        {1711853999, "31.03.2024 03:59:59"},  // 02:59:59 on the day: still +1
+        {1711854000, "31.03.2024 05:00:00"},  // 03:00:00: +2
+        {1729994399, "27.10.2024 03:59:59"},  // 01:59:59: +2
+        {1729994400, "27.10.2024 03:00:00"},  // 02:00:00: +1 again
+        {1719792000, "01.07.2024 02:00:00"},  // summer
     };
     for (const auto& c : cases) EXPECT_EQ(CentralEuropeanTimeText(c.t), c.shown) << c.t;
 }
@@ -156,9 +160,10 @@ TEST(ExportProjectFile, ForeignBytesGiveAnEmptyModel) {
 TEST(ExportProjectFile, JsonHoldsTheModel) {
     const auto bytes = BuildProjectFile(FullSpec(10));
     const std::string json = ProjectModelToJson(ReadProjectFile(std::span<const uint8_t>(bytes)));
-    for (const char* part : {"\"projectName\": \"Klinik Süd\"", "\"created\": \"05.03.2024 14:07:30\"",
-                             "\"com1\": \"Drucker\"", "{\"number\": 2, \"name\": \"Lager\", \"values\": [6,7,8,9,10]}",
-                             "\"networkKind\": 1", "\"elementRecordLength\": 36"}) {
+    for (const char* part :
+         {"\"projectName\": \"Klinik Süd\"", "\"created\": \"05.03.2024 14:07:30\"",
+          "\"com1\": \"Drucker\"", "{\"number\": 2, \"name\": \"Lager\", \"values\": [6,7,8,9,10]}",
+          "\"networkKind\": 1", "\"elementRecordLength\": 36"}) {
         EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
     }
 }

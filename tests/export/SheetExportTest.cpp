@@ -48,10 +48,9 @@ TEST(ExportTableSheetTest, GroupTableSkipsTheHiddenColumnAndKeepsTheHeaderRow) {
     const auto w = Table(SheetTable::DetectorGroups, grid);
     ASSERT_TRUE(w.result.Ok()) << w.result.error;
     ASSERT_TRUE(w.sheet.wellFramed);
-    const Rows expected = {
-        {"Meldergruppen_ Klinik Süd 05.03.2024"},
-        {"MG", "Text", "3", "4", "5", "6", "7", "8", "9", "10"},
-        {"001", "Flur", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10"}};
+    const Rows expected = {{"Meldergruppen_ Klinik Süd 05.03.2024"},
+                           {"MG", "Text", "3", "4", "5", "6", "7", "8", "9", "10"},
+                           {"001", "Flur", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10"}};
     EXPECT_EQ(w.sheet.rows, expected);
     EXPECT_EQ(w.sheet.widths, (std::vector<std::vector<int>>{{1, 4, 20}}));
     EXPECT_EQ(w.progress.front(), std::make_pair(0, 3));
@@ -64,7 +63,12 @@ TEST(ExportTableSheetTest, ColumnsAndTitleOfEachTable) {
         grid[0].push_back("h" + std::to_string(c));
         grid[1].push_back("v" + std::to_string(c));
     }
-    struct Case { SheetTable t; const char* title; const char* firstCell; size_t columns; };
+    struct Case {
+        SheetTable t;
+        const char* title;
+        const char* firstCell;
+        size_t columns;
+    };
     const Case cases[] = {
         {SheetTable::ControlLinks, "Steuerverknüpfungen_", "h0", 10},
         {SheetTable::Outputs, "Ausgänge_", "h0", 15},
@@ -88,7 +92,8 @@ TEST(ExportTableSheetTest, EmptyGridStillWritesTitleAndHeaderRow) {
 }
 
 TEST(ExportTableSheetTest, AlarmCountersHaveNoHeaderRowAndNoProgress) {
-    const auto w = Table(SheetTable::AlarmCounters, {{"001", "12", "Flur", "3"}, {"002", "4", "Lager", "0"}});
+    const auto w =
+        Table(SheetTable::AlarmCounters, {{"001", "12", "Flur", "3"}, {"002", "4", "Lager", "0"}});
     const Rows expected = {{"Alarmzähler_ Klinik Süd 05.03.2024"},
                            {"001", "12", "Flur", "3"},
                            {"002", "4", "Lager", "0"}};
@@ -140,8 +145,10 @@ TEST(ExportDetectorSheetTest, DeviatingOnlyJudgesByTheDetectorListValue) {
 }
 
 TEST(ExportDetectorSheetTest, QuiescentRule) {
-    for (const char* normal : {"24 C", "12/0", "0", "", "C"}) EXPECT_TRUE(QuiescentValueIsNormal(normal)) << normal;
-    for (const char* deviating : {"12/7", "5", "0/1", "00"}) EXPECT_FALSE(QuiescentValueIsNormal(deviating)) << deviating;
+    for (const char* normal : {"24 C", "12/0", "0", "", "C"})
+        EXPECT_TRUE(QuiescentValueIsNormal(normal)) << normal;
+    for (const char* deviating : {"12/7", "5", "0/1", "00"})
+        EXPECT_FALSE(QuiescentValueIsNormal(deviating)) << deviating;
 }
 
 }  // namespace

@@ -51,17 +51,22 @@ std::vector<Sample> Samples() {
                             {"2", "012", "004", "WM", "Küche", "12/7"}};
     std::vector<Sample> s;
     s.push_back({"groups",
-                 [=](const auto& p, const auto& c) { return ExportTableSheet(SheetTable::DetectorGroups, p, groups, c); },
+                 [=](const auto& p, const auto& c) {
+                     return ExportTableSheet(SheetTable::DetectorGroups, p, groups, c);
+                 },
                  {{"Meldergruppen_ Anlage Ä 05.03.2024", "", "", "", "", "", "", "", "", ""},
                   {"MG", "Text", "Melder", "", "", "", "", "", "", ""},
                   {"001", "Flur Süd", "3", "", "", "", "", "", "", ""}}});
-    s.push_back({"alarmcounters",
-                 [](const auto& p, const auto& c) {
-                     return ExportTableSheet(SheetTable::AlarmCounters, p, {{"001", "5", "Flur", "2"}}, c);
-                 },
-                 {{"Alarmzähler_ Anlage Ä 05.03.2024", "", "", ""}, {"001", "5", "Flur", "2"}}});
+    s.push_back(
+        {"alarmcounters",
+         [](const auto& p, const auto& c) {
+             return ExportTableSheet(SheetTable::AlarmCounters, p, {{"001", "5", "Flur", "2"}}, c);
+         },
+         {{"Alarmzähler_ Anlage Ä 05.03.2024", "", "", ""}, {"001", "5", "Flur", "2"}}});
     s.push_back({"detectors_deviating",
-                 [=](const auto& p, const auto& c) { return ExportDetectorSheet(p, detectors, {}, true, c); },
+                 [=](const auto& p, const auto& c) {
+                     return ExportDetectorSheet(p, detectors, {}, true, c);
+                 },
                  {{"Melder Anlage Ä 05.03.2024", "", "", ""},
                   {"Melder", "Typ", "Kundentext", "Ruhewert"},
                   {"012/004", "WM", "Küche", "12/7"}}});
@@ -69,7 +74,7 @@ std::vector<Sample> Samples() {
 }
 
 class ExportSheetTool : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { dir = testing::FreshDir("sheettool"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
@@ -89,8 +94,9 @@ protected:
 TEST_F(ExportSheetTool, XlrdReadsTheCellsBack) {
     for (const auto& s : Samples()) {
         const auto path = Write(s);
-        const auto r = testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
-                                        testing::Quoted(path));
+        const auto r =
+            testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
+                             testing::Quoted(path));
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(r.output, Json(s.expected)) << s.name;
     }

@@ -13,11 +13,17 @@ namespace merlux {
 namespace {
 
 TEST(ExportSuccessor, LineToCardAndLoop) {
-    struct Case { int line; const char* card; const char* loop; };
-    const Case cases[] = {{1, "", ""},   {2, "", ""},   {3, "", "D"},   {4, "", "D"},  {5, "", "E"},
-                          {8, "", "F"},  {9, "2", "G"}, {11, "2", "H"}, {12, "2", "H"}, {13, "2", ""},
-                          {14, "2", ""}, {15, "2", "D"}, {16, "2", "D"}, {17, "3", "E"}, {25, "4", ""},
-                          {33, "5", "G"}, {41, "6", "E"}, {47, "6", "H"}, {48, "6", "H"}, {0, "", ""}, {49, "", ""}};
+    struct Case {
+        int line;
+        const char* card;
+        const char* loop;
+    };
+    const Case cases[] = {{1, "", ""},    {2, "", ""},    {3, "", "D"},   {4, "", "D"},
+                          {5, "", "E"},   {8, "", "F"},   {9, "2", "G"},  {11, "2", "H"},
+                          {12, "2", "H"}, {13, "2", ""},  {14, "2", ""},  {15, "2", "D"},
+                          {16, "2", "D"}, {17, "3", "E"}, {25, "4", ""},  {33, "5", "G"},
+                          {41, "6", "E"}, {47, "6", "H"}, {48, "6", "H"}, {0, "", ""},
+                          {49, "", ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(LineCardNumber(c.line), c.card) << c.line;
         EXPECT_EQ(LineLoopLetter(c.line), c.loop) << c.line;
@@ -34,7 +40,8 @@ TEST(ExportSuccessor, TypeTranslation) {
     EXPECT_EQ(w->baseType, "baseQorMS3S1");
     EXPECT_EQ(w->standardText, "Wärmesensor");
     EXPECT_EQ(w->parameterFields, ",,0,19,0,19,0,");
-    EXPECT_EQ(TranslateElementType("EAÜ/ÜA")->deviceType, TranslateElementType("EAÜ/ÜE")->deviceType);
+    EXPECT_EQ(TranslateElementType("EAÜ/ÜA")->deviceType,
+              TranslateElementType("EAÜ/ÜE")->deviceType);
     EXPECT_EQ(TranslateElementType("HM3S1")->baseType, "");
     EXPECT_FALSE(TranslateElementType("ADS"));
     for (int code = 0; code <= 30; ++code) {
@@ -61,7 +68,8 @@ TEST(ExportSuccessor, ExportableLinesLeaveOutKind2AndEmptyLines) {
 
 TEST(ExportSuccessor, LoopLettersFreeAgainAfterRemoval) {
     std::vector<ExportAssignment> a;
-    for (const char* l : {"A", "B", "C", "D", "E", "F", "G", "H"}) a.push_back({"x", "1", l, "1", "1"});
+    for (const char* l : {"A", "B", "C", "D", "E", "F", "G", "H"})
+        a.push_back({"x", "1", l, "1", "1"});
     EXPECT_TRUE(AvailableLoopLetters(a, "1").empty());
     EXPECT_EQ(AvailableLoopLetters(a, "2").size(), 8u);
     a.erase(a.begin() + 2);
@@ -70,9 +78,8 @@ TEST(ExportSuccessor, LoopLettersFreeAgainAfterRemoval) {
 
 std::vector<std::vector<SuccessorElement>> Lines() {
     std::vector<std::vector<SuccessorElement>> lines(48);
-    lines[8] = {{1, "Büro 12 \"Nord\" mit langem Text   ", 5, 3},
-                {7, "ADS", 0, 0},
-                {4, "Ausgang", 6, 1}};
+    lines[8] = {
+        {1, "Büro 12 \"Nord\" mit langem Text   ", 5, 3}, {7, "ADS", 0, 0}, {4, "Ausgang", 6, 1}};
     return lines;
 }
 
@@ -93,10 +100,13 @@ TEST(ExportSuccessor, RecordsCarryEveryValue) {
     EXPECT_EQ(out.records[1].group, 0) << "no group stays 0";
     EXPECT_EQ(out.records[1].deviceType, "");
     const std::string expectedLine =
-        "ELEMENT;3;B;2;G;9;1;105/003;5;3;\"W3S1\";detQorW3S1;baseQorMS3S1;\"Büro 12 \"\"Nord\"\" mit\";,,0,19,0,19,0,\r\n";
+        "ELEMENT;3;B;2;G;9;1;105/003;5;3;\"W3S1\";detQorW3S1;baseQorMS3S1;\"Büro 12 \"\"Nord\"\" "
+        "mit\";,,0,19,0,19,0,\r\n";
     EXPECT_NE(out.importText.find(expectedLine), std::string::npos) << out.importText;
-    EXPECT_NE(out.importText.find("ELEMENT;3;B;2;G;9;3;106/001;6;1;\"HM3S1\";CPQorHM3S1;;\"Ausgang\";,,,,,,,\r\n"),
-              std::string::npos) << out.importText;
+    EXPECT_NE(out.importText.find(
+                  "ELEMENT;3;B;2;G;9;3;106/001;6;1;\"HM3S1\";CPQorHM3S1;;\"Ausgang\";,,,,,,,\r\n"),
+              std::string::npos)
+        << out.importText;
     // Notes: offset, cut text, untranslated type; also as comments in the import file.
     ASSERT_EQ(out.notes.size(), 3u);
     EXPECT_NE(out.notes[1].find("gekürzt"), std::string::npos);
@@ -117,7 +127,7 @@ TEST(ExportSuccessor, StandardTextsAreQuotedAndGroupsBelowTheOffsetNoted) {
 }
 
 class ExportSuccessorFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { dir = testing::FreshDir("successor"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
@@ -132,12 +142,19 @@ TEST_F(ExportSuccessorFiles, WritesImportAndNotesBesideIt) {
     std::ifstream in(dir / "anlage.csv", std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
-    EXPECT_EQ(s.str().rfind("#MERLUX-SUCCESSOR-IMPORT;1\r\nPROJECT;\"S\xFC" "d\";", 0), 0u) << "Windows-1252";
+    EXPECT_EQ(s.str().rfind("#MERLUX-SUCCESSOR-IMPORT;1\r\nPROJECT;\"S\xFC"
+                            "d\";",
+                            0),
+              0u)
+        << "Windows-1252";
     EXPECT_TRUE(std::filesystem::exists(r.notesPath));
 }
 
 TEST_F(ExportSuccessorFiles, RefusalsWriteNothing) {
-    struct Case { std::vector<ExportAssignment> a; const char* error; };
+    struct Case {
+        std::vector<ExportAssignment> a;
+        const char* error;
+    };
     const Case cases[] = {
         {{}, "no line"},
         {{{"L", "100", "A", "9", "3"}}, "panel"},

@@ -22,11 +22,11 @@ std::u16string U16(const std::string& latin1Utf8) {
 }
 
 std::vector<uint8_t> GermanLibrary() {
-    const std::map<int, std::string> strings = {
-        {8, "Meldergruppe"},      {207, "Man. Auslösung"}, {209, "Löschsteuerung"},
-        {214, "Zone%1:Melder"},  {215, "Steuerung"},      {216, "Alarmierung"},
-        {217, "MG%1:-Element%"}, {218, "Türsteuerung"},   {228, "VOLMAR"},
-        {229, "Linienrechner"}};
+    const std::map<int, std::string> strings = {{8, "Meldergruppe"},     {207, "Man. Auslösung"},
+                                                {209, "Löschsteuerung"}, {214, "Zone%1:Melder"},
+                                                {215, "Steuerung"},      {216, "Alarmierung"},
+                                                {217, "MG%1:-Element%"}, {218, "Türsteuerung"},
+                                                {228, "VOLMAR"},         {229, "Linienrechner"}};
     std::map<int, std::u16string> u;
     for (const auto& [k, v] : strings) u[k] = U16(v);
     return langtool::BuildStringLibrary(u, langtool::kLanguageGerman).bytes;
@@ -55,10 +55,12 @@ TEST(ExportXml, AllSwitchesOffGivesTheBareDocument) {
     const std::string expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<project xmlns=\"urn:volmar:linkra:project:1.0\" pgmtool=\"XLSLinkra\" version=\"1.0.0\" "
-        "name=\"TXG\" created=\"2024-03-05T14:07:30\" revision=\"0\" deflang1=\"en-US\" deflang2=\"de-DE\">\n"
+        "name=\"TXG\" created=\"2024-03-05T14:07:30\" revision=\"0\" deflang1=\"en-US\" "
+        "deflang2=\"de-DE\">\n"
         "  <projecttype>LINKRA</projecttype>\n"
         "  <netnodes>\n"
-        "    <node objid=\"S-012-07\" lang1=\"VOLMAR-1-012-07-System 07\" lang2=\"VOLMAR-1-012-07-System 07\">\n"
+        "    <node objid=\"S-012-07\" lang1=\"VOLMAR-1-012-07-System 07\" "
+        "lang2=\"VOLMAR-1-012-07-System 07\">\n"
         "      <description1>VOLMAR-1-012-07-System 07</description1>\n"
         "      <description2/>\n"
         "      <points>\n"
@@ -96,7 +98,11 @@ TEST(ExportXml, PointsOfEveryKindInOrder) {
     in.alarmBase = 0;
     in.controlBase = 0;
     in.alarmDevices = {{1, "Sirene & Blitz", "1"}, {2, "unbenutzt", ""}, {12, "Hupe", "1"}};
-    in.controls = {{1, "Lüftung", "2"}, {2, "Löschen <A>", "6"}, {3, "Tür", "10"}, {4, "Kind 9", "9"}, {5, "Kind 7", "7"}};
+    in.controls = {{1, "Lüftung", "2"},
+                   {2, "Löschen <A>", "6"},
+                   {3, "Tür", "10"},
+                   {4, "Kind 9", "9"},
+                   {5, "Kind 7", "7"}};
     in.manualAlarms = {{0, "leer"}, {3, "Hausalarm \"Nord\""}};
     const auto points = Points(BuildXmlExport(in, &lang));
     const std::vector<std::string> expected = {
@@ -123,11 +129,15 @@ TEST(ExportXml, DevicesSkipGroupZeroAndStopAt3000) {
     in.detectors = {{0, 1, "ohne Gruppe"}, {7, 3, "Flur"}};
     for (int i = 0; i < 3100; ++i) in.detectors.push_back({1, i % 128 + 1, "x"});
     in.elementCount = 5000;
-    in.deviceCode = [](const std::string& g, const std::string& e) { return g == "007" && e == "003" ? "04" : ""; };
+    in.deviceCode = [](const std::string& g, const std::string& e) {
+        return g == "007" && e == "003" ? "04" : "";
+    };
     const auto points = Points(BuildXmlExport(in, &lang));
-    ASSERT_EQ(points.size(), 1u + 2999u) << "panel point + entries 1 to 3000 without the group-0 one";
-    EXPECT_EQ(points[1],
-              R"(<point objid="I-012-007-007-003" lang1="Zone-007-Dev 003" lang2="Zone-007-Element 003" devtype="04"><description1>Flur</description1>)");
+    ASSERT_EQ(points.size(), 1u + 2999u)
+        << "panel point + entries 1 to 3000 without the group-0 one";
+    EXPECT_EQ(
+        points[1],
+        R"(<point objid="I-012-007-007-003" lang1="Zone-007-Dev 003" lang2="Zone-007-Element 003" devtype="04"><description1>Flur</description1>)");
     EXPECT_NE(points[2].find("devtype=\"\""), std::string::npos);
     in.elementCount = 2;
     EXPECT_EQ(Points(BuildXmlExport(in, &lang)).size(), 2u) << "n bounds the entries read";
@@ -139,18 +149,24 @@ TEST(ExportXml, ZonesFollowTheGroupBase) {
     in.zones = true;
     in.groups = {{0, "leer"}, {7, "Keller"}};
     in.groupBase = 1;
-    EXPECT_EQ(Points(BuildXmlExport(in, &lang), "zone"),
-              std::vector<std::string>{
-                  R"(<zone objid="Z-012-007-007" lang1="Zone-012-007-Zone 007" lang2="Meldergruppe-012-007-Meldergruppe007"><description1>Keller</description1>)"});
+    EXPECT_EQ(
+        Points(BuildXmlExport(in, &lang), "zone"),
+        std::vector<std::string>{
+            R"(<zone objid="Z-012-007-007" lang1="Zone-012-007-Zone 007" lang2="Meldergruppe-012-007-Meldergruppe007"><description1>Keller</description1>)"});
     in.groups = {{1, "Erste"}};
     in.groupBase = 256;
-    EXPECT_EQ(Points(BuildXmlExport(in, &lang), "zone"),
-              std::vector<std::string>{
-                  R"(<zone objid="Z-012-007-256" lang1="Zone-012-007-Zone 256" lang2="Meldergruppe-012-007-Meldergruppe256"><description1>Erste</description1>)"});
+    EXPECT_EQ(
+        Points(BuildXmlExport(in, &lang), "zone"),
+        std::vector<std::string>{
+            R"(<zone objid="Z-012-007-256" lang1="Zone-012-007-Zone 256" lang2="Meldergruppe-012-007-Meldergruppe256"><description1>Erste</description1>)"});
 }
 
 TEST(ExportXml, LanguageStringSplit) {
-    struct Case { const char* text; const char* first; const char* second; };
+    struct Case {
+        const char* text;
+        const char* first;
+        const char* second;
+    };
     const Case cases[] = {
         {"Meldergruppe", "Meldergruppe", ""},
         {"Zone%1:Melder", "Zone", "Melder"},
@@ -198,7 +214,10 @@ TEST(ExportPeStringTable, ReadsTheLibraryAndSurvivesEveryTruncation) {
 TEST(ExportXmlWriter, EscapesAndDropsWhatXmlCannotCarry) {
     EXPECT_EQ(XmlWriter::EscapeText("a&b<c>d\"e"), "a&amp;b&lt;c&gt;d\"e");
     EXPECT_EQ(XmlWriter::EscapeAttribute("\"x\"\n\t"), "&quot;x&quot;&#10;&#9;");
-    EXPECT_EQ(XmlWriter::EscapeText(std::string("a\x01\x1F" "b", 4)), "ab");
+    EXPECT_EQ(XmlWriter::EscapeText(std::string("a\x01\x1F"
+                                                "b",
+                                                4)),
+              "ab");
 }
 
 }  // namespace
