@@ -76,10 +76,10 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     connect(&relayoutTimer_, &QTimer::timeout, this, &FrmMerlux::Relayout);
     ribbon_->SetLastFile(QString::fromStdString(settings_.LastFile()));
     state_.lastFileKnown = !settings_.LastFile().empty();
+    BuildMenus();
     ApplyTexts();
     SetOnlineAppearance(true);
     installationTree_->installEventFilter(this);
-    BuildMenus();
     for (QTreeWidget* tree : {installationTree_, groupTree_, controlTree_, alarmTree_}) {
         connect(tree, &QTreeWidget::itemClicked, this,
                 [this, tree](QTreeWidgetItem* item) { OnTreeClicked(tree, item); });
@@ -161,6 +161,11 @@ void FrmMerlux::ShowModel() {
     controlCount_->setText(Text(74) + QString::number(trees_.controls.nodes.size()));
     alarmCount_->setText(Text(74) + QString::number(trees_.alarms.nodes.size()));
     nameField_->setText(QString::fromStdString(model_.header.installationName));
+}
+
+void FrmMerlux::ColourNode(QTreeWidget* tree, const std::string& key, uint32_t colour) {
+    Tree& data = DataOf(tree);
+    if (auto path = FindNodeByKey(data, key)) MarkPaths(tree, data, {*path}, colour, false);
 }
 
 Tree& FrmMerlux::DataOf(QTreeWidget* widget) {

@@ -60,6 +60,8 @@ public:
     bool OpenFile(const QString& path);
     const Installation& Model() const { return model_; }
     const OverviewTrees& Trees() const { return trees_; }
+    // Colours the node of that key in a tree (the live state and the tests use it).
+    void ColourNode(QTreeWidget* tree, const std::string& key, uint32_t colour);
     // The context menu the window would open on that node (nullptr: none); for the tests.
     QMenu* MenuFor(QTreeWidget* tree, QTreeWidgetItem* item);
     // Chooses a menu entry by its caption text number, as a click would.

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/FrmMerlux.h"
+#include "app/TreeView.h"
+#include "base/LangText.h"
+#include "shell/TreeRules.h"
+
+namespace merlux {
+namespace {
+
+const QString kExample = MERLUX_SOURCE_DIR "/examples/volmar3000.big";
+
+class MainWindowWithFile : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll")); }
+    void SetUp() override {
+        window_ = std::make_unique<FrmMerlux>(settings_);
+        spy_ = std::make_unique<QSignalSpy>(window_.get(), &FrmMerlux::messageShown);
+        ASSERT_TRUE(window_->OpenFile(kExample));
+    }
+    QTreeWidgetItem* ItemWithKey(QTreeWidget* tree, const std::string& key) {
+        const Tree& data = tree == window_->GroupTree()     ? window_->Trees().groups
+                           : tree == window_->ControlTree() ? window_->Trees().controls
+                           : tree == window_->AlarmTree()   ? window_->Trees().alarms
+                                                            : window_->Trees().installation;
+        auto path = FindNodeByKey(data, key);
+        return path ? ItemAt(tree, *path) : nullptr;
+    }
+    QAction* Entry(QMenu* menu, int caption) {
+        for (QAction* a : menu->actions()) {
+            if (a->property("entry").toInt() == caption) return a;
+        }
+        return nullptr;
+    }
+    QString LastMessage() const { return spy_->isEmpty() ? QString() : spy_->last().at(0).toString(); }
+    void Click(QTreeWidget* tree, QTreeWidgetItem* item) { emit tree->itemClicked(item, 0); }
+
+    MemorySettingsStore store_;
+    AppSettings settings_{store_};
+    std::unique_ptr<FrmMerlux> window_;
+    std::unique_ptr<QSignalSpy> spy_;
+};
+
+TEST_F(MainWindowWithFile, TreesCarryTheModelsKeysAndTexts) {
+    QTreeWidget* inst = window_->InstallationTree();
+    ASSERT_EQ(inst->topLevelItemCount(), 4);
+    EXPECT_EQ(inst->topLevelItem(0)->data(0, kKeyRole).toString(), "Version");
+    EXPECT_EQ(inst->topLevelItem(1)->data(0, kKeyRole).toString(), "LBP1");
+    EXPECT_TRUE(inst->topLevelItem(1)->text(0).startsWith("|---"));
+    EXPECT_TRUE(ItemWithKey(inst, "Platz1AS1EL1"));
+    QTreeWidgetItem* group = window_->GroupTree()->topLevelItem(0);
+    EXPECT_EQ(group->data(0, kKeyRole).toString(), "MG1");
+    EXPECT_TRUE(group->text(0).startsWith(QString::fromUtf8("001  Erdgeschoss Süd")));
+    EXPECT_EQ(window_->ControlTree()->topLevelItem(0)->data(0, kKeyRole).toString(), "S:001");
+    EXPECT_EQ(settings_.LastFile(), kExample.toStdString());
+    EXPECT_EQ(window_->findChild<QLabel*>("ElementTotal")->text(),
+              QString::fromStdString(LangText(84)) + "131");
+}
+
+TEST_F(MainWindowWithFile, ElementMenuOnlyOnElementNodes) {
+    QTreeWidget* inst = window_->InstallationTree();
+    EXPECT_EQ(window_->MenuFor(inst, ItemWithKey(inst, "Platz1AS1")), nullptr);
+    EXPECT_EQ(window_->MenuFor(inst, ItemWithKey(inst, "Platz1")), nullptr);
+    EXPECT_EQ(window_->MenuFor(inst, inst->topLevelItem(0)), nullptr);
+    QMenu* menu = window_->MenuFor(inst, ItemWithKey(inst, "Platz1AS1EL1"));
+    ASSERT_TRUE(menu);
+    // Offline the panel entries are off, the reset is on.
+    EXPECT_FALSE(Entry(menu, 103)->isEnabled());
+    EXPECT_TRUE(Entry(menu, 104)->isEnabled());
+}
+
+TEST_F(MainWindowWithFile, YellowGroupTicksTheInspectionEntry) {
+    QTreeWidget* groups = window_->GroupTree();
+    window_->ColourNode(groups, "MG2", shell::kNodeYellow);
+    Click(groups, ItemWithKey(groups, "MG2"));
+    QMenu* menu = window_->MenuFor(groups, ItemWithKey(groups, "MG2"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Entry(menu, 90)->text(), QString::fromStdString(LangText(113)));
+    EXPECT_TRUE(Entry(menu, 90)->isChecked());
+    EXPECT_EQ(Entry(menu, 91)->text(), QString::fromStdString(LangText(115)));
+    EXPECT_FALSE(Entry(menu, 91)->isChecked());
+    Click(groups, ItemWithKey(groups, "MG3"));
+    EXPECT_EQ(Entry(menu, 90)->text(), QString::fromStdString(LangText(112)));
+    EXPECT_FALSE(Entry(menu, 90)->isChecked());
+    // After a click on a detail node "Alle auswählen/abwählen" is off.
+    Click(groups, ItemWithKey(groups, "MGEL3"));
+    window_->MenuFor(groups, ItemWithKey(groups, "MG3"));
+    EXPECT_FALSE(Entry(menu, 98)->isEnabled());
+}
+
+TEST_F(MainWindowWithFile, ShowElementsWaitsForALeftClickInTheGroupTree) {
+    QTreeWidget* groups = window_->GroupTree();
+    QTreeWidget* inst = window_->InstallationTree();
+    QMenu* menu = window_->MenuFor(groups, ItemWithKey(groups, "MG5"));
+    window_->TriggerMenuEntry(menu, 97);
+    auto addressPath = FindNode(window_->Trees().installation, LangText(335) + "005/001");
+    ASSERT_TRUE(addressPath);
+    QTreeWidgetItem* address = ItemAt(inst, *addressPath);
+    EXPECT_EQ(address->background(0).style(), Qt::NoBrush);
+    Click(groups, ItemWithKey(groups, "MG5"));
+    window_->TriggerMenuEntry(menu, 97);
+    EXPECT_EQ(address->background(0).color(), QColor(0, 192, 192));
+
+    // "Zurücksetzen" whitens the marks but keeps a yellow element.
+    window_->ColourNode(inst, "Platz1AS1EL1", shell::kNodeYellow);
+    window_->TriggerMenuEntry(window_->MenuFor(inst, ItemWithKey(inst, "Platz1AS1EL2")), 104);
+    EXPECT_EQ(address->background(0).style(), Qt::NoBrush);  // white again
+    EXPECT_EQ(ItemWithKey(inst, "Platz1AS1EL1")->background(0).color(), QColor(255, 255, 0));
+    EXPECT_EQ(inst->topLevelItem(1)->background(0).color(), QColor(0, 255, 0));
+}
+
+TEST_F(MainWindowWithFile, SelectAllControlsTicksControlsButNoTypeNode) {
+    QTreeWidget* controls = window_->ControlTree();
+    Click(controls, controls->topLevelItem(0));
+    window_->TriggerMenuEntry(window_->MenuFor(controls, controls->topLevelItem(0)), 106);
+    for (int i = 0; i < controls->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = controls->topLevelItem(i);
+        EXPECT_EQ(item->checkState(0), Qt::Checked) << i;
+        EXPECT_EQ(item->child(0)->checkState(0), Qt::Unchecked) << i;
+    }
+    // A type node cannot be ticked by hand either, nor does it open the menu.
+    QTreeWidgetItem* type = controls->topLevelItem(0)->child(0);
+    type->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(type->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(window_->MenuFor(controls, type), nullptr);
+}
+
+TEST_F(MainWindowWithFile, SearchMarksTheAddressNodeGreen) {
+    auto* group = window_->findChild<QLineEdit*>("SearchGroup");
+    auto* element = window_->findChild<QLineEdit*>("SearchElement");
+    QTest::keyClicks(group, "5");
+    QTest::keyClicks(element, "3");
+    window_->findChild<QPushButton*>("Suchen")->click();
+    QTreeWidgetItem* current = window_->InstallationTree()->currentItem();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->text(0), QString::fromStdString(LangText(1150)) + "005/003");
+    EXPECT_EQ(current->background(0).color(), QColor(0, 255, 0));
+    element->clear();
+    QTest::keyClicks(element, "12");
+    window_->findChild<QPushButton*>("Suchen")->click();
+    EXPECT_EQ(LastMessage(), "Der gesuchte Melder ist nicht im System vorhanden!");
+}
+
+TEST_F(MainWindowWithFile, ErrorListingDecodesTheConnection) {
+    auto* panel = window_->findChild<QWidget*>("ErrorListing");
+    auto combos = panel->findChildren<QComboBox*>();
+    ASSERT_EQ(combos.size(), 4);  // line computer, error code, spec 1, spec 2
+    combos[1]->setCurrentIndex(4);  // 00220
+    combos[2]->setCurrentIndex(0x83);
+    auto edits = panel->findChildren<QLineEdit*>();
+    bool found = false;
+    for (QLineEdit* e : edits) found = found || (e->isReadOnly() && e->text() == "3");
+    EXPECT_TRUE(found);
+}
+
+TEST_F(MainWindowWithFile, RejectedFileShowsText85AndKeepsTheLastFile) {
+    const QString empty = QString::fromStdString(
+        (std::filesystem::temp_directory_path() / "merlux_empty_test.big").string());
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(250000, '\0'));
+    f.close();
+    EXPECT_FALSE(window_->OpenFile(empty));
+    EXPECT_EQ(LastMessage(), QString::fromStdString(LangText(85)));
+    EXPECT_EQ(settings_.LastFile(), kExample.toStdString());
+    EXPECT_GT(window_->InstallationTree()->topLevelItemCount(), 0);  // the trees stay
+    QFile::remove(empty);
+}
+
+}  // namespace
+}  // namespace merlux
