@@ -2,6 +2,8 @@
 // elements with their details, then groups, then controls and alarm devices.
 #include "model/OverviewTrees.h"
 
+#include <unordered_map>
+
 #include "base/LangText.h"
 #include "base/Text.h"
 
@@ -20,20 +22,35 @@ TreeNode Node(std::string key, std::string text, int image, int selectedImage = 
     return n;
 }
 
-void AddElementNodes(const Installation& m, const Element& e, TreeNode& lineNode) {
+// The first 300 element outputs by "place/line/position", so each element finds its own
+// without walking the list.
+using OutputIndex = std::unordered_map<std::string, std::vector<size_t>>;
+
+OutputIndex IndexElementOutputs(const Installation& m) {
+    OutputIndex index;
+    const size_t n = std::min<size_t>(m.elementOutputs.size(), 300);
+    for (size_t i = 0; i < n; ++i) {
+        const ElementOutput& o = m.elementOutputs[i];
+        index[o[4] + "/" + o[5] + "/" + o[3]].push_back(i);
+    }
+    return index;
+}
+
+void AddElementNodes(const Installation& m, const OutputIndex& outputs, const Element& e,
+                     TreeNode& lineNode) {
     const std::string base =
         "Platz" + Num(e.place) + "AS" + Num(e.lineInPlace) + "EL" + Num(e.pos);
     TreeNode el = Node(base, Num(e.pos) + ". " + ElementTypeName(e.type), e.type);
+    el.children.reserve(4);
     el.children.push_back(Node(e.addr + base + "Text", LangText(335) + e.addr, 36));
     el.children.push_back(Node("", LangText(323) + e.text, 36));
     el.children.push_back(Node("", LangText(321) + ParamAName(e.paramA), 36));
     el.children.push_back(Node("", LangText(322) + ParamBName(e.paramB), 36));
-    if (DrivesOutputs(e.type)) {
-        const std::string place = Num(e.place), line = Num(e.lineInPlace), pos = Num(e.pos);
-        const size_t n = std::min<size_t>(m.elementOutputs.size(), 300);
-        for (size_t i = 0; i < n; ++i) {
-            const ElementOutput& o = m.elementOutputs[i];
-            if (o[4] == place && o[5] == line && o[3] == pos) {
+    if (DrivesOutputs(e.type) && !outputs.empty()) {
+        auto it = outputs.find(Num(e.place) + "/" + Num(e.lineInPlace) + "/" + Num(e.pos));
+        if (it != outputs.end()) {
+            for (size_t i : it->second) {
+                const ElementOutput& o = m.elementOutputs[i];
                 el.children.push_back(Node("", o[1] + " " + o[2], 36));
             }
         }
@@ -55,6 +72,7 @@ Tree BuildInstallationTree(const Installation& m) {
         g.background = kNodeGreen;
         t.nodes.push_back(std::move(g));
     }
+    const OutputIndex outputs = IndexElementOutputs(m);
     for (const Place& place : m.places) {
         const int p = place.place;
         TreeNode pn = Node("Platz" + Num(p), Num(p) + ". " + LangText(310) + place.moduleName,
@@ -65,7 +83,9 @@ Tree BuildInstallationTree(const Installation& m) {
             if (line.count > 0) text += " " + LangText(329) + Num(line.count);
             TreeNode ln = Node("Platz" + Num(p) + "AS" + Num(j), std::move(text),
                                LineKindTreeImage(line.kind));
-            for (const Element& e : m.ElementsOfLine(line.line)) AddElementNodes(m, e, ln);
+            const auto elements = m.ElementsOfLine(line.line);
+            ln.children.reserve(elements.size());
+            for (const Element& e : elements) AddElementNodes(m, outputs, e, ln);
             pn.children.push_back(std::move(ln));
         }
         // Places 1 to 4 under module group 1, 5 to 8 under 2, 9 to 12 under 3.
