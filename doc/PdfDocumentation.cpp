@@ -36,9 +36,14 @@ void WriteCoverPage(pdf::clsPDFCreator& pdf, const Installation& m, bool logoLoa
     pdf.SetTextHorizontalScaling(70);
     pdf.DrawText(200, 275, HeadText(o), "Fnt2", 8, kRight, 0);
     // Centred on x = 40 mm, a longer project name would run off the page and be lost:
-    // such a name starts at the left text margin instead.
+    // such a name starts at the left text margin instead, and one too long for the
+    // width between the margins is set smaller.
     const std::string project = LangText(1133) + " " + m.header.installationName;
-    if (40 - pdf.TextWidth(project, "Fnt2", 24) / 2 < kLeftMargin) {
+    const double width = pdf.TextWidth(project, "Fnt2", 24);
+    const double room = 210 - 2 * kLeftMargin;
+    if (width > room) {
+        pdf.DrawText(kLeftMargin, 120, project, "Fnt2", 24 * room / width, kLeft, 0);
+    } else if (40 - width / 2 < kLeftMargin) {
         pdf.DrawText(kLeftMargin, 120, project, "Fnt2", 24, kLeft, 0);
     } else {
         pdf.DrawText(40, 120, project, "Fnt2", 24, kCentre, 0);
@@ -63,8 +68,10 @@ void WritePdfDetectorList(pdf::clsPDFCreator& pdf, const Installation& m, bool l
         list = &built->detectorList;
     }
 
-    // The element count bounds the rows; rows past the list count as "no group".
-    const int total = m.elementTotal;
+    // The elements of the installation bound the rows; rows past the list count as "no
+    // group". (The type-class total leaves out elements of uncounted types, which may
+    // still stand in groups: bounded by it, the last rows of the list would be lost.)
+    const int total = static_cast<int>(m.elements.size());
     const double x = kLeftMargin;
     double y = kTop;
     bool pageOpen = false;

@@ -1,12 +1,14 @@
-// The PDF documentation of the largest installation a programming file holds (3048
-// detectors in 254 groups, 62 pages), built in memory. Goal: under 50 ms.
+// The PDF documentation of the largest installation a programming file holds (the
+// example examples/maximal.big: 3048 elements in 255 groups), built in memory.
+// Goal: under 50 ms.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 #include "base/LangText.h"
 #include "doc/PdfDocumentation.h"
 #include "model/Decoders.h"
 #include "model/ProgrammingFile.h"
-#include "tests/doc/DocImageBuilder.h"
 
 namespace {
 
@@ -15,9 +17,9 @@ void BM_PdfDocumentationMaximal(benchmark::State& state) {
     LangTexts().Set(1131, "Seite");
     LangTexts().Set(1137, "Meldergruppe");
     const LoadResult loaded =
-        OpenProgrammingImage(test::BuildDocImage("Maximal", test::MaximalGroups()));
+        OpenProgrammingFile(std::filesystem::path(MERLUX_SOURCE_DIR) / "examples" / "maximal.big");
     if (!loaded.Ok()) {
-        state.SkipWithError("the maximal image did not load");
+        state.SkipWithError("examples/maximal.big did not load");
         return;
     }
     Installation m = *loaded.installation;

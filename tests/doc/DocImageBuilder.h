@@ -65,18 +65,4 @@ inline std::vector<uint8_t> BuildDocImage(const std::string& installationName,
     return b;
 }
 
-// The largest installation the file holds: 3048 detectors, 12 in each of 254 groups.
-inline std::vector<DocGroup> MaximalGroups() {
-    std::vector<DocGroup> groups;
-    for (int g = 1; g <= 254; ++g) {
-        DocGroup group{g, "Meldergruppe Bereich " + std::to_string(g) + " Geschoss OG", {}};
-        for (int k = 1; k <= 12; ++k) {
-            group.elements.push_back("Rauchmelder Raum " + std::to_string(100 * g + k) +
-                                     " Flur Nord Decke");
-        }
-        groups.push_back(std::move(group));
-    }
-    return groups;
-}
-
 }  // namespace merlux::test

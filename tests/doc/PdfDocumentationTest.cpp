@@ -11,8 +11,10 @@
 
 #include "base/CodePage.h"
 #include "base/LangText.h"
+#include "base/Text.h"
 #include "doc/CoverPicture.h"
 #include "doc/PdfDocumentation.h"
+#include "model/Decoders.h"
 #include "model/ProgrammingFile.h"
 #include "pdf/BmpReader.h"
 #include "tests/doc/DocImageBuilder.h"
@@ -209,6 +211,71 @@ TEST_F(PdfDocumentation, ALongProjectNameStartsAtTheLeftMarginInsteadOfLeavingTh
         const size_t margin = doc.rfind(atMargin, at);
         EXPECT_EQ(margin != std::string::npos && margin + atMargin.size() == at, c.atMargin)
             << c.name;
+    }
+}
+
+std::string Squeezed(const std::string& text) {  // runs of blanks as one, no end blanks
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The committed example installations: every group heading and every detector line of
+// the detector list appears once; every page says "Seite n" and "von <pages>".
+TEST_F(PdfDocumentation, ExampleInstallationsReadBackWhole) {
+    for (const char* name : {"volmar3000.big", "volmar1000.big", "maximal.big"}) {
+        SCOPED_TRACE(name);
+        LoadResult loaded = OpenProgrammingFile(fs::path(MERLUX_SOURCE_DIR) / "examples" / name);
+        ASSERT_TRUE(loaded.Ok());
+        Installation m = *loaded.installation;
+        BuildDetectorList(m);
+        ASSERT_FALSE(m.detectorList.empty());
+
+        const fs::path file = dir_ / "beispiel.pdf";
+        pdf::clsPDFCreator writer;
+        ASSERT_TRUE(WritePdfDocumentation(writer, m, file.string(), Options()));
+        const ShellResult check = Shell("qpdf --check " + Quote(file) + " 2>&1");
+        EXPECT_EQ(check.status, 0) << check.out;
+        // -raw keeps the order of the content streams, so the big letters of the
+        // watermark (drawn first) do not land inside the lines.
+        const std::string text = Shell("pdftotext -raw " + Quote(file) + " -").out;
+        std::vector<std::string> pages;
+        for (size_t from = 0, ff; (ff = text.find('\f', from)) != std::string::npos; from = ff + 1) {
+            pages.push_back(Squeezed(text.substr(from, ff - from)));
+        }
+        ASSERT_EQ(pages.size(), static_cast<size_t>(writer.Pages()));
+        const std::string von = "von " + std::to_string(pages.size());
+        for (size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_EQ(CountOf(pages[p], von), 1) << p + 1;
+            EXPECT_NE(pages[p].find("Seite " + std::to_string(p + 1)), std::string::npos) << p + 1;
+        }
+        std::string all;
+        for (const auto& page : pages) all += page + " ";
+        EXPECT_NE(all.find(Squeezed("Projekt: " + m.header.installationName)), std::string::npos);
+        int previous = 0;
+        for (const DetectorRow& row : m.detectorList) {
+            const std::string group = Pad3(m.header.GroupNumber(row.group));
+            if (row.group != previous) {
+                const std::string heading =
+                    Squeezed("Meldergruppe " + group + " " + m.Group(row.group).rawText) + " ";
+                EXPECT_EQ(CountOf(all, heading), 1) << heading;
+                previous = row.group;
+            }
+            const std::string line =
+                Squeezed(group + "/" + Pad3(row.element) + " " + row.text) + " ";
+            EXPECT_EQ(CountOf(all, line), 1) << line;
+        }
+        const ShellResult render = Shell("pdftoppm -r 10 -png " + Quote(file) + " " +
+                                         Quote(dir_ / "p") + " && ls " + Quote(dir_) +
+                                         " | grep -c png");
+        EXPECT_EQ(render.out, std::to_string(pages.size()) + "\n");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
     }
 }
 
