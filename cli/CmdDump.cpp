@@ -7,15 +7,8 @@
 #include "Command.h"
 #include "model/Decoders.h"
 #include "model/ProgrammingFile.h"
-
-#if __has_include("model/StartValues.h")
 #include "model/StartValues.h"
-#define MERLUX_DUMP_START_VALUES 1
-#endif
-#if __has_include("model/SummerTime.h")
 #include "model/SummerTime.h"
-#define MERLUX_DUMP_SUMMER_TIME 1
-#endif
 
 namespace merlux::cli {
 namespace {
@@ -123,21 +116,16 @@ Json Dump(const Installation& m) {
     }
     j["timeProgram"] = {{"complete", m.timeProgram.complete}, {"entries", entries}};
     const auto bytes = m.image->Bytes();
-#ifdef MERLUX_DUMP_START_VALUES
     Json start = Json::object();
     for (const auto& [key, value] : StartValuesDump(bytes)) {
         std::visit([&](const auto& v) { start[key] = v; }, value);
     }
     j["startValues"] = start;
-#endif
-#ifdef MERLUX_DUMP_SUMMER_TIME
     Json summer = Json::array();
     for (const SummerRow& r : ReadSummerTable(bytes)) {
         summer.push_back({{"start", r.start}, {"end", r.end}});
     }
     j["summerTime"] = summer;
-#endif
-    (void)bytes;
     Json detectors = Json::array();
     for (const DetectorRow& d : m.detectorList) {
         detectors.push_back({{"group", d.group}, {"element", d.element}, {"text", d.text}});

@@ -55,7 +55,8 @@ TEST(CliTest, DumpFollowsTheContract) {
     for (const char* key : {"file", "places", "elements", "typeCounts", "elementTotal", "ungrouped",
                             "groups", "freeGroups", "usedGroups", "controlLinks", "linkCount",
                             "outputs", "elementOutputs", "controls", "alarms", "manualAlarms",
-                            "infoTexts", "timeProgram", "detectorList"}) {
+                            "infoTexts", "timeProgram", "startValues", "summerTime",
+                            "detectorList"}) {
         EXPECT_TRUE(d.contains(key)) << key;
     }
     const json& f = d["file"];
@@ -103,10 +104,15 @@ TEST(CliTest, DumpFollowsTheContract) {
     EXPECT_TRUE(d["timeProgram"]["complete"]);
     EXPECT_EQ(d["timeProgram"]["entries"][0]["time"], "06:00");
     EXPECT_EQ(d["detectorList"].size(), 134u);
-    if (d.contains("summerTime")) {
-        ASSERT_EQ(d["summerTime"].size(), 10u);
-        EXPECT_EQ(d["summerTime"][0]["start"], "31.3.24");
-    }
+    ASSERT_EQ(d["summerTime"].size(), 10u);
+    EXPECT_EQ(d["summerTime"][0]["start"], "31.3.24");
+    EXPECT_EQ(d["summerTime"][0]["end"], "27.10.24");
+    const json& sv = d["startValues"];
+    EXPECT_EQ(sv.size(), 33u);
+    EXPECT_EQ(sv["1053"], "7");  // Zentralennummer
+    EXPECT_EQ(sv["1084"], "KKH Südstadt");
+    EXPECT_EQ(sv["1085"], "3.12");
+    EXPECT_TRUE(sv["1090"].is_array());
     if (GermanLibraryBuilt()) {
         EXPECT_FALSE(d["elements"][0]["typeName"].get<std::string>().empty());
         EXPECT_FALSE(d["places"][0]["lines"][0]["kindName"].get<std::string>().empty());
