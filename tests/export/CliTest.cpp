@@ -42,6 +42,9 @@ std::vector<uint8_t> SmallInstallation() {
     b[35499] = 5;
     Put(b, 165836, "Flur", 40);
     Put(b, 176678, "Lueftung", 40);
+    b[200298 + 10] = 3;  // control link 2 in use (kind 3), link 1 not
+    b[220298] = 1;       // output record 1: R1 = 1, R2 = 4
+    b[220298 + 1] = 4;
     return b;
 }
 
@@ -94,6 +97,17 @@ TEST_F(ExportCli, XlsTablesReadBackByXlrdAndLibreOffice) {
         testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
                          testing::Quoted(dir / "groups.xls"));
     EXPECT_NE(groups.output.find("\"001\", \"5\""), std::string::npos) << groups.output;
+
+    // Grid column 0 leads: the link number (only link 2 is in use) and the record number.
+    const auto links =
+        testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
+                         testing::Quoted(dir / "links.xls"));
+    EXPECT_NE(links.output.find("], [\"2\", "), std::string::npos) << links.output;
+    EXPECT_EQ(links.output.find("], [\"1\", "), std::string::npos) << links.output;
+    const auto outputs =
+        testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
+                         testing::Quoted(dir / "outputs.xls"));
+    EXPECT_NE(outputs.output.find("], [\"1\", "), std::string::npos) << outputs.output;
 
     if (testing::RunTool("command -v soffice").exitCode != 0) GTEST_SKIP() << "soffice missing";
     const auto lo = testing::RunTool("cd " + testing::Quoted(dir) +
