@@ -80,11 +80,11 @@ int RunSuccessor(const std::vector<std::string>& args) {
     const Installation& m = *load.installation;
     const auto exportable = ExportableLinesOf(m);
     std::vector<ExportAssignment> assignments;
-    for (const auto& spec : assigns) {
-        const size_t c1 = spec.find(':');
-        const size_t c2 = c1 == std::string::npos ? c1 : spec.find(':', c1 + 1);
-        if (c2 == std::string::npos) return Refused("'" + spec + "' is not LINE:PANEL:LOOP");
-        const std::string lineText = spec.substr(0, c1);
+    for (const auto& word : assigns) {
+        const size_t c1 = word.find(':');
+        const size_t c2 = c1 == std::string::npos ? c1 : word.find(':', c1 + 1);
+        if (c2 == std::string::npos) return Refused("'" + word + "' is not LINE:PANEL:LOOP");
+        const std::string lineText = word.substr(0, c1);
         const auto line = Number(lineText, 1, 48);
         const ExportableLine* source = nullptr;
         for (const auto& l : exportable) {
@@ -95,7 +95,7 @@ int RunSuccessor(const std::vector<std::string>& args) {
                            " cannot be exported (no elements, or the second "
                            "half of a two-connection line)");
         }
-        assignments.push_back({source->text, spec.substr(c1 + 1, c2 - c1 - 1), spec.substr(c2 + 1),
+        assignments.push_back({source->text, word.substr(c1 + 1, c2 - c1 - 1), word.substr(c2 + 1),
                                std::to_string(source->line), std::to_string(source->count)});
     }
     SuccessorOptions options;

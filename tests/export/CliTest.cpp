@@ -164,7 +164,7 @@ TEST_F(ExportCli, SuccessorWritesImportAndNotes) {
 }
 
 TEST_F(ExportCli, PjdPrintsTheProjectModel) {
-    testing::PjdSpec s;
+    testing::PjdFixture s;
     s.projectName = "Haus Nord";
     const auto bytes = testing::BuildProjectFile(s);
     std::ofstream(dir / "p.pjd", std::ios::binary)

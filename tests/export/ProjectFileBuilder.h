@@ -13,44 +13,44 @@
 
 namespace merlux::testing {
 
-struct PjdSpecHistory {
+struct PjdFixtureHistory {
     std::string description, author;
     uint32_t time = 0;
     uint8_t major = 0, minor = 0;
 };
-struct PjdSpecUser {
+struct PjdFixtureUser {
     uint32_t number = 0;
     uint8_t flag = 1;
     std::string name;
 };
-struct PjdSpecGroup {
+struct PjdFixtureGroup {
     std::string name;
     std::array<uint8_t, 5> values{};
 };
-struct PjdSpecPanel {
+struct PjdFixturePanel {
     uint8_t number = 1;
     std::array<uint8_t, 4> fields{};  // fields 2 to 5
     std::string name;
     uint8_t groupCount = 0;
-    std::vector<PjdSpecGroup> groups;  // the first records of the 241; the rest stay empty
+    std::vector<PjdFixtureGroup> groups;  // the first records of the 241; the rest stay empty
     std::string com1;
 };
-struct PjdSpecArea {
+struct PjdFixtureArea {
     std::string name;
     std::array<uint8_t, 3> values{};
 };
 
-struct PjdSpec {
+struct PjdFixture {
     uint8_t version = 10;
     uint16_t revision = 7;
     std::string projectName = "Klinik";
     uint32_t created = 0;
-    std::vector<PjdSpecHistory> history;
+    std::vector<PjdFixtureHistory> history;
     std::string templateName = "Standard";
-    std::vector<PjdSpecUser> users;
+    std::vector<PjdFixtureUser> users;
     uint8_t networkKind = 2;
-    std::vector<PjdSpecPanel> panels;
-    std::vector<PjdSpecArea> areas;
+    std::vector<PjdFixturePanel> panels;
+    std::vector<PjdFixtureArea> areas;
     std::vector<std::vector<uint8_t>> elements;
 };
 
@@ -70,7 +70,7 @@ class PjdWriter {
     static size_t Chars(const std::string& utf8) { return DecodeUtf8(utf8).size(); }
 };
 
-inline std::vector<uint8_t> BuildProjectFile(const PjdSpec& s) {
+inline std::vector<uint8_t> BuildProjectFile(const PjdFixture& s) {
     PjdWriter w;
     w.Zeros(5);
     w.U8(kPjdMarkerByte);
@@ -130,7 +130,7 @@ inline std::vector<uint8_t> BuildProjectFile(const PjdSpec& s) {
                     w.U8(p.groupCount);
                     w.U8(0);
                     for (int g = 0; g < 241; ++g) {
-                        const PjdSpecGroup empty;
+                        const PjdFixtureGroup empty;
                         const auto& grp =
                             static_cast<size_t>(g) < p.groups.size() ? p.groups[g] : empty;
                         w.U8(static_cast<uint32_t>(PjdWriter::Chars(grp.name)));

@@ -10,14 +10,14 @@ namespace merlux {
 namespace {
 
 using testing::BuildProjectFile;
-using testing::PjdSpec;
+using testing::PjdFixture;
 
 // 2024-03-05 14:07:30 UTC as seconds since 1970 and since 1992.
 constexpr uint32_t kMarch2024 = 1709647650;
 constexpr uint32_t kSince1992 = kMarch2024 - 694224000;
 
-PjdSpec FullSpec(uint8_t version) {
-    PjdSpec s;
+PjdFixture FullProject(uint8_t version) {
+    PjdFixture s;
     s.version = version;
     s.revision = 513;
     s.projectName = "Klinik Süd";
@@ -27,14 +27,14 @@ PjdSpec FullSpec(uint8_t version) {
     s.templateName = "Vorlage A";
     s.users = {{70000, 3, "Admin"}, {2, 1, "Service"}};
     s.networkKind = 1;
-    testing::PjdSpecPanel p1;
+    testing::PjdFixturePanel p1;
     p1.number = 1;
     p1.fields = {11, 12, 13, 14};
     p1.name = "Haus 1";
     p1.groupCount = 2;
     p1.groups = {{"Flur", {1, 2, 3, 4, 5}}, {"Lager", {6, 7, 8, 9, 10}}};
     p1.com1 = "Drucker";
-    testing::PjdSpecPanel p2;
+    testing::PjdFixturePanel p2;
     p2.number = 2;
     p2.name = "Haus 2";
     p2.groupCount = 1;
@@ -49,7 +49,7 @@ PjdSpec FullSpec(uint8_t version) {
 class ExportProjectFileVersions : public ::testing::TestWithParam<int> {};
 
 TEST_P(ExportProjectFileVersions, ReadsEveryPart) {
-    const auto bytes = BuildProjectFile(FullSpec(static_cast<uint8_t>(GetParam())));
+    const auto bytes = BuildProjectFile(FullProject(static_cast<uint8_t>(GetParam())));
     const ProjectModel m = ReadProjectFile(std::span<const uint8_t>(bytes));
     ASSERT_TRUE(m.hasHeader);
     EXPECT_EQ(m.formatVersion, GetParam());
@@ -96,7 +96,7 @@ TEST(ExportProjectFile, VersionPlacesTheProjectName) {
     // The same bytes read as the other version shift the name by one byte: guards the
     // offset 57 / 58 rule.
     for (uint8_t v : {9, 10}) {
-        auto bytes = BuildProjectFile(FullSpec(v));
+        auto bytes = BuildProjectFile(FullProject(v));
         bytes[6] = v == 9 ? 10 : 9;
         const auto m = ReadProjectFile(std::span<const uint8_t>(bytes));
         EXPECT_NE(m.projectName, "Klinik Süd") << int(v);
@@ -106,7 +106,7 @@ TEST(ExportProjectFile, VersionPlacesTheProjectName) {
 TEST(ExportProjectFile, ElementRecordLengthFollowsTheVersion) {
     const std::pair<int, int> cases[] = {{3, 0}, {4, 25}, {7, 25}, {8, 31}, {9, 36}, {14, 36}};
     for (auto [version, length] : cases) {
-        PjdSpec s;
+        PjdFixture s;
         s.version = static_cast<uint8_t>(version);
         s.elements = {std::vector<uint8_t>(72, 0x33)};
         const auto bytes = BuildProjectFile(s);
@@ -134,7 +134,7 @@ TEST(ExportProjectFile, CentralEuropeanTimeRule) {
 }
 
 TEST(ExportProjectFile, EveryTruncationStopsQuietly) {
-    const auto full = BuildProjectFile(FullSpec(10));
+    const auto full = BuildProjectFile(FullProject(10));
     size_t lastHistory = 0;
     for (size_t n = 0; n <= full.size(); n += (n < 400 ? 1 : 97)) {
         // A copy of exactly n bytes: reading past it shows up under the sanitizers.
@@ -158,7 +158,7 @@ TEST(ExportProjectFile, ForeignBytesGiveAnEmptyModel) {
 }
 
 TEST(ExportProjectFile, JsonHoldsTheModel) {
-    const auto bytes = BuildProjectFile(FullSpec(10));
+    const auto bytes = BuildProjectFile(FullProject(10));
     const std::string json = ProjectModelToJson(ReadProjectFile(std::span<const uint8_t>(bytes)));
     for (const char* part :
          {"\"projectName\": \"Klinik Süd\"", "\"created\": \"05.03.2024 14:07:30\"",
