@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Files.h"
+#include "base/LangText.h"
 #include "tools/mkbig/BigBuilder.h"
 
 namespace merlux {
@@ -151,7 +152,11 @@ TEST(CliTest, RejectedFilesPrintTheFileErrorAndNothingOnStdout) {
             EXPECT_EQ(r.exit, 2);
             EXPECT_TRUE(r.out.empty());
             EXPECT_NE(r.err.find(name), std::string::npos);
-            if (GermanLibraryBuilt()) EXPECT_NE(r.err.find("Datei"), std::string::npos) << r.err;
+            if (GermanLibraryBuilt()) {
+                const std::string text85 = ReadLanguageText(85, MERLUX_LANG_DIR, "lang_german.dll");
+                ASSERT_FALSE(text85.empty());
+                EXPECT_EQ(r.err.substr(0, text85.size() + 1), text85 + "\n") << r.err;
+            }
         }
     }
     const CliRun missing = RunCli("dump '" + (dir / "missing.big").string() + "'");
