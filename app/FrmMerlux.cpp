@@ -25,7 +25,11 @@
 #include "base/LangText.h"
 #include "base/Startup.h"
 #include "base/Text.h"
+#include "app/StatusWindows.h"
 #include "app/TreeView.h"
+#include "app/platform/QtSerialLink.h"
+#include "link/ModelInstallation.h"
+#include "link/PanelLink.h"
 #include "model/ProgrammingFile.h"
 #include "shell/SearchBox.h"
 #include "shell/TreeRules.h"
@@ -77,6 +81,7 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     ribbon_->SetLastFile(QString::fromStdString(settings_.LastFile()));
     state_.lastFileKnown = !settings_.LastFile().empty();
     BuildMenus();
+    RebuildLink();
     ApplyTexts();
     SetOnlineAppearance(true);
     installationTree_->installEventFilter(this);
@@ -95,6 +100,12 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
 }
 
 bool FrmMerlux::OpenFile(const QString& path) {
+    if (state_.portOpen) {
+        FrmMSG notice(this);
+        emit messageShown(Text(1185));
+        if (QApplication::platformName() != "offscreen") notice.exec();
+        return false;
+    }
     pages_->setCurrentWidget(installationPage_);
     loadProgress_->setValue(0);
     loadProgress_->show();
@@ -119,6 +130,7 @@ bool FrmMerlux::OpenFile(const QString& path) {
             trees_.alarms = {};
         }
         ShowModel();
+        RebuildLink();
         ShowMessage(QString::fromStdString(failure.Message()));
         return false;
     }
@@ -131,6 +143,7 @@ bool FrmMerlux::OpenFile(const QString& path) {
     state_.lastFileKnown = true;
     groupTreeClicked_ = false;
     ShowModel();
+    RebuildLink();
     const QFileInfo info(path);
     const QString format = "dd.MM.yyyy hh:mm:ss";
     QDateTime created = info.birthTime();
@@ -292,24 +305,67 @@ void FrmMerlux::BuildMenus() {
         if (needsPanel) onlineActions_.push_back(a);
         return a;
     };
-    auto panelCommand = [this](const QString& what) {
-        return [this, what] { NotAvailableYet(what); };
-    };
 
     groupMenu_ = new QMenu(this);
-    auto requireGroup = [this](const QString& what) {
-        return [this, what] {
-            if (!selectedGroupItem_) return ShowMessageText(1171);
-            NotAvailableYet(what);
-        };
+    // The colour of a group node says whether it is in inspection or switched off.
+    auto groupColour = [this](int groupIndex) {
+        auto path = FindNodeByKey(trees_.groups, "MG" + std::to_string(groupIndex));
+        const TreeNode* node = path ? NodeAt(trees_.groups, *path) : nullptr;
+        return node ? node->background : kNodeWhite;
     };
-    entry(groupMenu_, 90, true, requireGroup("GroupInspection"), true);
-    entry(groupMenu_, 91, true, requireGroup("GroupSwitch"), true);
-    entry(groupMenu_, 92, true, panelCommand("GroupInspection"));
-    entry(groupMenu_, 93, true, panelCommand("GroupSwitch"));
-    entry(groupMenu_, 94, true, panelCommand(Text(94)));
-    entry(groupMenu_, 95, true, panelCommand(Text(95)));
-    entry(groupMenu_, 96, true, panelCommand(Text(96)));
+    auto tickedGroups = [this] {
+        std::vector<int> groups;
+        for (int i = 0; i < groupTree_->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = groupTree_->topLevelItem(i);
+            const TreeNode* node = NodeAt(trees_.groups, PathOf(item));
+            if (node && item->checkState(0) == Qt::Checked) {
+                if (int g = shell::GroupIndexOfNode(*node)) groups.push_back(g);
+            }
+        }
+        return groups;
+    };
+    entry(groupMenu_, 90, true, [this, groupColour] {
+        const int g = SelectedGroupIndex();
+        if (!g) return ShowMessageText(1171);
+        const bool on = groupColour(g) != shell::kNodeYellow;
+        SendCommand(link::GroupInspection(g, on));
+    }, true);
+    entry(groupMenu_, 91, true, [this, groupColour] {
+        const int g = SelectedGroupIndex();
+        if (!g) return ShowMessageText(1171);
+        const bool on = groupColour(g) == shell::kNodeBlue;
+        SendCommand(link::GroupSwitch(g, on));
+    }, true);
+    entry(groupMenu_, 92, true, [this, groupColour, tickedGroups] {
+        for (int g : tickedGroups()) {
+            const bool on = groupColour(g) != shell::kNodeYellow;
+            SendCommand(link::GroupInspection(g, on));
+        }
+    });
+    entry(groupMenu_, 93, true, [this, groupColour, tickedGroups] {
+        for (int g : tickedGroups()) {
+            const bool on = groupColour(g) == shell::kNodeBlue;
+            SendCommand(link::GroupSwitch(g, on));
+        }
+    });
+    entry(groupMenu_, 94, true, [this] { NotAvailableYet(Text(94)); });
+    entry(groupMenu_, 95, true, [this] {
+        const int g = SelectedGroupIndex();
+        if (!g) return ShowMessageText(1171);
+        if (alarmCounterWindow_) alarmCounterWindow_->close();
+        const std::string key = "MG" + std::to_string(g);
+        alarmCounterWindow_ = new FrmGroupAlarmCounter(
+            g, QString::fromStdString(Pad3(model_.header.GroupNumber(g))), this);
+        alarmCounterWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(alarmCounterWindow_, &QObject::destroyed, this,
+                [this] { alarmCounterWindow_ = nullptr; });
+        connect(alarmCounterWindow_, &FrmGroupAlarmCounter::resetRequested, this, [this](int group) {
+            SendCommand(link::AlarmCounter(group, true));
+        });
+        alarmCounterWindow_->show();
+        SendCommand(link::AlarmCounter(g, false));
+    });
+    entry(groupMenu_, 96, true, [this] { NotAvailableYet(Text(96)); });
     entry(groupMenu_, 97, false, [this] {
         if (!groupTreeClicked_) return;
         if (!selectedGroupItem_) return ShowMessageText(210);
@@ -323,11 +379,32 @@ void FrmMerlux::BuildMenus() {
     });
 
     elementMenu_ = new QMenu(this);
-    entry(elementMenu_, 99, true, panelCommand(Text(99)));
-    entry(elementMenu_, 100, true, panelCommand("ElementStateRequest"));
-    entry(elementMenu_, 101, true, panelCommand(Text(101)));
-    entry(elementMenu_, 102, true, panelCommand("ElementInspection"));
-    entry(elementMenu_, 103, true, panelCommand("ElementSwitch"));
+    auto elementColour = [this] {
+        const TreeNode* node = selectedInstallationItem_
+                                   ? NodeAt(trees_.installation, PathOf(selectedInstallationItem_))
+                                   : nullptr;
+        return node ? node->background : kNodeWhite;
+    };
+    entry(elementMenu_, 99, true, [this] { NotAvailableYet(Text(99)); });
+    entry(elementMenu_, 100, true, [this] {
+        int g = 0, e = 0;
+        if (!SelectedElement(g, e)) return;
+        SendCommand(link::ElementStateRequest(g, e));
+        ElementState(AddressText(g ? model_.header.GroupNumber(g) : 0, e), std::string());
+    });
+    entry(elementMenu_, 101, true, [this] { NotAvailableYet(Text(101)); });
+    entry(elementMenu_, 102, true, [this, elementColour] {
+        int g = 0, e = 0;
+        if (!SelectedElement(g, e)) return;
+        const bool on = elementColour() != shell::kNodeYellow;
+        SendCommand(link::ElementInspection(g, e, on));
+    });
+    entry(elementMenu_, 103, true, [this, elementColour] {
+        int g = 0, e = 0;
+        if (!SelectedElement(g, e)) return;
+        const bool on = elementColour() == shell::kNodeBlue;
+        SendCommand(link::ElementSwitch(g, e, on));
+    });
     entry(elementMenu_, 104, false, [this] {
         installationTree_->setVisible(false);
         installationTree_->collapseAll();
@@ -335,7 +412,11 @@ void FrmMerlux::BuildMenus() {
         RefreshColours(installationTree_, trees_.installation);
         installationTree_->setVisible(true);
     });
-    entry(elementMenu_, 105, true, panelCommand("TestAlarm"));
+    entry(elementMenu_, 105, true, [this] {
+        int g = 0, e = 0;
+        if (!SelectedElement(g, e)) return;
+        SendCommand(link::TestAlarm(g, e));
+    });
 
     auto outputMenu = [&](QMenu*& menu, QTreeWidget* tree, int selectAll, int text, int show,
                           bool alarm) {
@@ -350,7 +431,18 @@ void FrmMerlux::BuildMenus() {
             }
             updatingChecks_ = false;
         });
-        entry(menu, text, true, panelCommand("CustomerTextRequest"));
+        entry(menu, text, true, [this, alarm] {
+            QTreeWidgetItem* selected = alarm ? selectedAlarmItem_ : selectedControlItem_;
+            const auto& numbers = alarm ? trees_.alarmNumbers : trees_.controlNumbers;
+            const NodePath path = selected ? PathOf(selected) : NodePath{};
+            if (path.empty() || path[0] >= numbers.size() || !link_ || !link_->PortOpen()) return;
+            const long shown = numbers[path[0]];
+            const int index = static_cast<int>(
+                shown - (alarm ? model_.header.alarmBase : model_.header.controlBase));
+            link_->RequestCustomerText(index, alarm ? link::kCustomerTextAlarm
+                                                    : link::kCustomerTextControl);
+            NotAvailableYet(Text(alarm ? 110 : 107));
+        });
         entry(menu, show, false, [this, tree, alarm] {
             QTreeWidgetItem* selected = alarm ? selectedAlarmItem_ : selectedControlItem_;
             if (!selected) return;
@@ -546,10 +638,9 @@ QWidget* FrmMerlux::BuildSideButtons() {
         if (!state_.panelOnline) return ShowMessageText(116);
         NotAvailableYet("Bedienfeld");
     });
-    connect(connectButton_, &QPushButton::clicked, this, [this] {
-        if (!state_.fileLoaded) return ShowMessageText(82);
-        NotAvailableYet(Text(42));
-    });
+    connect(connectButton_, &QPushButton::clicked, this, &FrmMerlux::ConnectButton);
+    connect(activityBar_, &QWidget::customContextMenuRequested, this,
+            &FrmMerlux::OpenTrafficMonitor);
     return column;
 }
 
@@ -646,6 +737,14 @@ QWidget* FrmMerlux::BuildRightArea() {
     };
     optionPair(activateButton_, 75, activateOn_, 86, activateOff_, 87);
     optionPair(switchButton_, 76, switchOn_, 88, switchOff_, 89);
+    connect(activateButton_, &QPushButton::clicked, this, [this] {
+        SendToTicked(controlTree_, true);
+        SendToTicked(alarmTree_, true);
+    });
+    connect(switchButton_, &QPushButton::clicked, this, [this] {
+        SendToTicked(controlTree_, false);
+        SendToTicked(alarmTree_, false);
+    });
     rightTabs_->addTab(controlsPage, QString());
     Caption(rightTabs_, 57, [this](const QString& t) { rightTabs_->setTabText(0, t); });
     Caption(rightTabs_, 58, [this](const QString& t) { rightTabs_->setTabText(1, t); });
@@ -681,6 +780,12 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     g->addWidget(infoPanelButton_, 7, 0, 1, 4);
     g->addWidget(allControlsOff_, 8, 0, 1, 4);
     g->addWidget(allAlarmsOff_, 9, 0, 1, 4);
+    connect(allControlsOff_, &QPushButton::clicked, this, [this] {
+        SendCommand(link::SwitchAll(link::ObjectKind::Control, false));
+    });
+    connect(allAlarmsOff_, &QPushButton::clicked, this, [this] {
+        SendCommand(link::SwitchAll(link::ObjectKind::AlarmDevice, false));
+    });
     connect(infoPanelButton_, &QPushButton::clicked, this, [this] {
         if (!state_.portOpen) return ShowMessageText(116);
         NotAvailableYet(Text(73));
@@ -889,6 +994,12 @@ void FrmMerlux::BuildStatusBar() {
     loudspeakerPane_->setAutoRaise(true);
     Caption(printerPane_, 80, [this](const QString& t) { printerPane_->setToolTip(t); });
     Caption(loudspeakerPane_, 81, [this](const QString& t) { loudspeakerPane_->setToolTip(t); });
+    connect(printerPane_, &QToolButton::clicked, this, [this] {
+        if (link_ && link_->PanelOnline()) link_->TogglePrinter();
+    });
+    connect(loudspeakerPane_, &QToolButton::clicked, this, [this] {
+        SendCommand(link::BuzzerOff());
+    });
     statusBar()->addPermanentWidget(printerPane_);
     statusBar()->addPermanentWidget(loudspeakerPane_);
 }
@@ -946,7 +1057,11 @@ void FrmMerlux::RunCommand(int id) {
 
 void FrmMerlux::ShowMessage(const QString& text) {
     emit messageShown(text);
-    if (QApplication::platformName() == "offscreen") return;  // nobody could close it
+    if (QApplication::platformName() == "offscreen") {
+        // Nobody could close a box here; the message goes to the log instead.
+        qInfo("%s", qPrintable(text));
+        return;
+    }
     QMessageBox::information(this, "Merlux", text);
 }
 
@@ -958,6 +1073,7 @@ void FrmMerlux::NotAvailableYet(const QString& what) {
 }
 
 void FrmMerlux::closeEvent(QCloseEvent* event) {
+    if (link_ && link_->PortOpen()) link_->CloseLink();
     settings_.SetDisplay(display_);
     event->accept();
 }

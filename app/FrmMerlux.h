@@ -19,9 +19,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "base/Settings.h"
+#include "link/Commands.h"
+#include "link/LinkObserver.h"
 #include "model/Installation.h"
 #include "model/OverviewTrees.h"
 #include "shell/Ribbon.h"
@@ -30,14 +34,24 @@
 namespace merlux {
 
 class RibbonBar;
+class QtSerialLink;
+class FrmInit;
+class FrmZustand;
+class FrmGroupAlarmCounter;
+class FrmTelegramm;
+namespace link {
+class PanelLink;
+class ModelInstallation;
+}  // namespace link
 
 // Twips (1/1440 inch) to device-independent pixels at 96 dpi.
 constexpr int Twips(int twips) { return (twips + 7) / 15; }
 
-class FrmMerlux : public QMainWindow {
+class FrmMerlux : public QMainWindow, public link::LinkObserver {
     Q_OBJECT
 public:
     explicit FrmMerlux(AppSettings& settings, QWidget* parent = nullptr);
+    ~FrmMerlux() override;
 
     // Re-reads every caption from the language table, each on its own.
     void ApplyTexts();
@@ -60,6 +74,40 @@ public:
     bool OpenFile(const QString& path);
     const Installation& Model() const { return model_; }
     const OverviewTrees& Trees() const { return trees_; }
+    // The connect button: connect, or disconnect while connected. `device` overrides the
+    // COM port of the settings (the demo's simulated panel).
+    void ConnectButton();
+    void SetPortDevice(const QString& device) { portDevice_ = device; }
+    link::PanelLink* Link() const { return link_.get(); }
+    // The traffic monitor (right click on the activity bar).
+    void OpenTrafficMonitor();
+
+    // What the link tells the window.
+    void LinkStateChanged(link::LinkState state) override;
+    void Message(const std::string& text) override;
+    void RefreshEnabled() override;
+    void SwitchAllButtonsEnabled() override;
+    void ControlSwitchButtonsEnabled() override;
+    void Activity(int trayPicture, int activityBar) override;
+    void TelegramSent(std::span<const uint8_t> bytes) override;
+    void TelegramReceived(std::span<const uint8_t> bytes) override;
+    void QueueCountShown(size_t count) override;
+    void InitWindowChanged(const link::InitWindowState& state) override;
+    void ValueChanged(link::PanelValue value, int index) override;
+    void FileMismatch(const link::FileMismatchNotice& notice) override;
+    void ElementState(const std::string& address, const std::string& state) override;
+    void GroupAlarmCount(int groupIndex, long count) override;
+    void PrinterText(const std::string& append) override;
+    void PrinterCaptureCleared() override;
+    void SkeletonBuilt() override;
+    void EntryAdded(const std::string& category, const std::string& key, const std::string& text,
+                    int icon) override;
+    void EntryRemoved(const std::string& category, const std::string& key) override;
+    void CaptionChanged(const std::string& category, const std::string& text) override;
+    void ColoursReset() override;
+    void ColourChanged(link::TreeKind tree, const std::string& key, link::Highlight h) override;
+    void PrinterStateChanged(bool on) override;
+
     // Colours the node of that key in a tree (the live state and the tests use it).
     void ColourNode(QTreeWidget* tree, const std::string& key, uint32_t colour);
     // The context menu the window would open on that node (nullptr: none); for the tests.
@@ -100,6 +148,15 @@ private:
                    uint32_t colour, bool select);
     Tree& DataOf(QTreeWidget* widget);
     void SetAllChecks(QTreeWidget* tree, bool checked, bool (*skip)(const TreeNode&));
+    void RebuildLink();
+    void ShowStateTree();
+    QTreeWidgetItem* StateCategoryItem(const std::string& category);
+    // Sends a command built by the link's builders (only while the port is open).
+    void SendCommand(const link::CommandTelegram& command);
+    // The selected element's stored group index and element number; false without one.
+    bool SelectedElement(int& groupIndex, int& element) const;
+    int SelectedGroupIndex() const;
+    void SendToTicked(QTreeWidget* tree, bool activate);
     void Caption(QObject* target, int textNumber, std::function<void(const QString&)> set);
 
     AppSettings& settings_;
@@ -194,6 +251,16 @@ private:
     QToolButton* printerPane_ = nullptr;
     QToolButton* loudspeakerPane_ = nullptr;
     QTimer relayoutTimer_;
+
+    std::unique_ptr<QtSerialLink> host_;
+    std::unique_ptr<link::ModelInstallation> facts_;
+    std::unique_ptr<link::PanelLink> link_;
+    QString portDevice_;
+    class QSystemTrayIcon* tray_ = nullptr;
+    FrmInit* initWindow_ = nullptr;
+    FrmZustand* stateWindow_ = nullptr;
+    FrmGroupAlarmCounter* alarmCounterWindow_ = nullptr;
+    FrmTelegramm* trafficMonitor_ = nullptr;
 };
 
 }  // namespace merlux

@@ -2,6 +2,7 @@
 // German), then shows the main window.
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 
 #include "app/platform/QtSettingsStore.h"
@@ -35,6 +36,29 @@ int main(int argc, char* argv[]) {
 
     merlux::FrmMerlux window(settings);
 
+    // --demo: the example installation and a simulated panel on a pseudo-terminal, started
+    // and ended with the program.
+    QProcess panelsim;
+    const bool demo = QCoreApplication::arguments().contains("--demo");
+    if (demo) {
+        const QString example = merlux::DemoFile("volmar3000.big");
+        const QString script = merlux::DemoFile("demo.script");
+        panelsim.setProgram(QString::fromStdString((merlux::ProgramFolder() / "merlux-panelsim").string()));
+        panelsim.setArguments({"--file", example, "--script", script});
+        panelsim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        panelsim.start();
+        QString device;
+        if (panelsim.waitForStarted(5000) && panelsim.waitForReadyRead(5000)) {
+            device = QString::fromUtf8(panelsim.readLine()).trimmed();
+        }
+        if (window.OpenFile(example) && !device.isEmpty()) {
+            window.SetPortDevice(device);
+            window.ConnectButton();
+        } else if (device.isEmpty()) {
+            QMessageBox::warning(nullptr, "Merlux", "Die simulierte Zentrale konnte nicht gestartet werden.");
+        }
+    }
+
     // The programming file named on the command line (quotes removed) opens at start.
     QStringList files;
     const QStringList arguments = QCoreApplication::arguments();
@@ -63,10 +87,15 @@ int main(int argc, char* argv[]) {
     const qsizetype shot = args.indexOf("--screenshot");
     if (shot > 0 && shot + 1 < args.size()) {
         const QString file = args[shot + 1];
-        QTimer::singleShot(2500, &window, [&window, file] {
+        QTimer::singleShot(demo ? 12000 : 2500, &window, [&window, file] {
             window.grab().save(file);
             QCoreApplication::quit();
         });
     }
-    return app.exec();
+    const int rc = app.exec();
+    if (panelsim.state() != QProcess::NotRunning) {
+        panelsim.terminate();
+        if (!panelsim.waitForFinished(2000)) panelsim.kill();
+    }
+    return rc;
 }

@@ -18,4 +18,10 @@ std::filesystem::path ProgramLangFolder() {
     return FindLangFolder(ProgramFolder(), MERLUX_INSTALL_DATADIR);
 }
 
+QString DemoFile(const QString& name) {
+    const auto beside = ProgramFolder() / "examples" / name.toStdString();
+    if (std::filesystem::exists(beside)) return QString::fromStdString(beside.string());
+    return QString(MERLUX_INSTALL_DATADIR) + "/examples/" + name;
+}
+
 }  // namespace merlux

@@ -1,6 +1,7 @@
 // Where the running program finds its own files (language libraries, help pages, pictures).
 #pragma once
 
+#include <QString>
 #include <filesystem>
 
 namespace merlux {
@@ -9,5 +10,8 @@ namespace merlux {
 std::filesystem::path ProgramFolder();
 // The `lang` folder beside the executable, or the installed one.
 std::filesystem::path ProgramLangFolder();
+// A file of the bundled example installations (beside the program in examples/, or in the
+// installed data folder).
+QString DemoFile(const QString& name);
 
 }  // namespace merlux

@@ -139,3 +139,24 @@ TEST(Options, OkWritesEverySettingAndReportsALanguageChange) {
 
 }  // namespace
 }  // namespace merlux::shell
+
+#include "shell/TrafficMonitor.h"
+
+namespace merlux::shell {
+namespace {
+
+TEST(TrafficMonitor, AnAreaBeyond50000CharactersIsEmptiedWithTheNewLine) {
+    MonitorArea area;
+    // A 35-byte telegram at an eight-character time: 8 + 5 + 35 * 3 characters and a feed.
+    const std::string line = "14:03:07->>>-" + std::string(35 * 3, 'A') + "\n";
+    ASSERT_EQ(line.size(), 8u + 5u + 105u + 1u);
+    size_t lines = 0;
+    while (area.Append(line)) ++lines;
+    EXPECT_EQ(lines, kMonitorAreaLimit / line.size());
+    EXPECT_EQ(area.Text(), "");
+    EXPECT_TRUE(area.Append(line));
+    EXPECT_EQ(area.Text(), line);
+}
+
+}  // namespace
+}  // namespace merlux::shell

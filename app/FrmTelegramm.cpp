@@ -1,0 +1,62 @@
+#include "app/FrmTelegramm.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "base/LangText.h"
+
+namespace merlux {
+
+FrmTelegramm::FrmTelegramm(QWidget* parent) : QDialog(parent) {
+    setObjectName("FrmTelegramm");
+    setWindowTitle("Datenverkehr");
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 600);
+    auto* v = new QVBoxLayout(this);
+    QFont mono("Monospace");
+    mono.setStyleHint(QFont::TypeWriter);
+    v->addWidget(new QLabel("Receive", this));
+    receive_ = new QPlainTextEdit(this);
+    receive_->setReadOnly(true);
+    receive_->setFont(mono);
+    v->addWidget(receive_, 1);
+    v->addWidget(new QLabel("Transmitt", this));
+    transmit_ = new QPlainTextEdit(this);
+    transmit_->setReadOnly(true);
+    transmit_->setFont(mono);
+    v->addWidget(transmit_, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("Telegrammspeicher:", this));
+    queueCount_ = new QLabel(this);
+    queueCount_->setObjectName("QueueCount");
+    row->addWidget(queueCount_);
+    row->addStretch(1);
+    auto* close = new QPushButton(QString::fromStdString(LangText(200)), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    row->addWidget(close);
+    v->addLayout(row);
+}
+
+void FrmTelegramm::Show(QPlainTextEdit* view, bool kept, const std::string& line) {
+    if (!kept) {
+        view->clear();
+    } else {
+        // Lines end in a line feed; the view adds its own block break.
+        view->appendPlainText(QString::fromStdString(line).chopped(line.empty() ? 0 : 1));
+    }
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+}
+
+void FrmTelegramm::LogReceived(const std::string& line) {
+    Show(receive_, receiveText_.Append(line), line);
+}
+
+void FrmTelegramm::LogSent(const std::string& line) {
+    Show(transmit_, transmitText_.Append(line), line);
+}
+
+void FrmTelegramm::ShowQueueCount(size_t count) { queueCount_->setText(QString::number(count)); }
+
+}  // namespace merlux
