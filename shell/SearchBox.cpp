@@ -1,8 +1,6 @@
 #include "shell/SearchBox.h"
 
 #include "base/Hex.h"
-#include "base/LangText.h"
-#include "base/Text.h"
 
 namespace merlux::shell {
 
@@ -10,16 +8,6 @@ bool SearchFieldAccepts(const std::string& current, char typed) {
     if (typed < '0' || typed > '9') return false;
     if (typed == '0' && current.empty()) return false;
     return current.size() < 3;
-}
-
-SearchRequest BuildSearch(bool fileLoaded, const std::string& group, const std::string& element) {
-    if (!fileLoaded) return {82, {}};
-    // A pasted text may hold more than the typed digits; only the digits count.
-    const std::string g = FilterChars(group, "0123456789", true).substr(0, 3);
-    const std::string e = FilterChars(element, "0123456789", true).substr(0, 3);
-    if (g.empty()) return {212, {}};
-    if (e.empty()) return {213, {}};
-    return {0, LangText(1150) + Pad3(std::stol(g)) + "/" + Pad3(std::stol(e))};
 }
 
 const std::vector<ErrorCodeRow>& ErrorCodeRows() {

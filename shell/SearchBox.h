@@ -1,5 +1,5 @@
-// The information panel's search box ("MG:", "Melder:", "Suchen") and the error-listing
-// panel that decodes one line of the panel's error listing into the element it concerns.
+// The typing rule of the search fields ("MG:", "Melder:") and the error-listing panel,
+// which decodes one line of the panel's error listing into the element it concerns.
 #pragma once
 
 #include <optional>
@@ -11,14 +11,6 @@ namespace merlux::shell {
 // Whether a typed character may join a search field: digits only, at most three, and no
 // leading "0" ("10" can be typed, "0" alone cannot).
 bool SearchFieldAccepts(const std::string& current, char typed);
-
-// The outcome of "Suchen": a message text (82 no file, 212 no group, 213 no element) or
-// the text prefix of the element's address node (text 1150 + "GGG/EEE").
-struct SearchRequest {
-    int messageText = 0;
-    std::string nodeTextPrefix;
-};
-SearchRequest BuildSearch(bool fileLoaded, const std::string& group, const std::string& element);
 
 // One row of the error-code list (values 1 to 10).
 struct ErrorCodeRow {

@@ -61,17 +61,6 @@ TEST(SearchBox, TypingRules) {
     EXPECT_FALSE(SearchFieldAccepts("1", 'a'));
 }
 
-TEST(SearchBox, SearchMessagesAndPrefix) {
-    LangTexts().Set(1150, "Adresse: ");
-    EXPECT_EQ(BuildSearch(false, "5", "12").messageText, 82);
-    EXPECT_EQ(BuildSearch(true, "", "12").messageText, 212);
-    EXPECT_EQ(BuildSearch(true, "5", "").messageText, 213);
-    EXPECT_EQ(BuildSearch(true, "5", "12").nodeTextPrefix, "Adresse: 005/012");
-    EXPECT_EQ(BuildSearch(true, "255", "3").nodeTextPrefix, "Adresse: 255/003");
-    EXPECT_EQ(BuildSearch(true, " 7x", "1").nodeTextPrefix, "Adresse: 007/001");
-    LangTexts().Set(1150, "");
-}
-
 TEST(ErrorListing, CodesAndDecoding) {
     ASSERT_EQ(ErrorCodeRows().size(), 10u);
     const ErrorCodeRow* r = FindErrorCode(2);
