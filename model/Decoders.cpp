@@ -329,6 +329,7 @@ OutputConnection ElementOutputConnection(const Installation& m, int place, int r
 void ReadOutputs(const ProgImage& image, Installation& m) {
     const HeaderValues& h = m.header;
     m.outputs.clear();
+    m.outputs.reserve(kMaxOutputs);
     m.elementOutputs.clear();
     for (int i = 1; i <= kMaxOutputs; ++i) {
         const size_t rec = offsets::kOutputs + offsets::kOutputSize * (i - 1);

@@ -3,6 +3,7 @@
 #include "model/ProgImage.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 
 #include "base/CodePage.h"
@@ -27,6 +28,39 @@ uint16_t ProgImage::Word(size_t offset) const {
 
 namespace {
 
+// Every OEM byte's UTF-8 form, built once: the loader converts some 200 kB of texts.
+struct Utf8Form {
+    char bytes[4];
+    uint8_t size;
+};
+
+const std::array<Utf8Form, 256>& OemForms() {
+    static const std::array<Utf8Form, 256> forms = [] {
+        std::array<Utf8Form, 256> f{};
+        for (int b = 0; b < 256; ++b) {
+            std::string u;
+            AppendUtf8(u, Cp850ToUnicode(static_cast<uint8_t>(b)));
+            std::copy(u.begin(), u.end(), f[b].bytes);
+            f[b].size = static_cast<uint8_t>(u.size());
+        }
+        return f;
+    }();
+    return forms;
+}
+
+// `field` (OEM bytes) and `zeros` more 0 bytes as UTF-8.
+std::string OemFieldToUtf8(std::string_view field, size_t zeros) {
+    const auto& forms = OemForms();
+    std::string out(3 * field.size() + zeros, '\0');
+    size_t n = 0;
+    for (char c : field) {
+        const Utf8Form& f = forms[static_cast<uint8_t>(c)];
+        for (uint8_t i = 0; i < f.size; ++i) out[n++] = f.bytes[i];
+    }
+    out.resize(n + zeros);  // the zeros are already there
+    return out;
+}
+
 std::string_view Slice(const std::vector<uint8_t>& bytes, size_t offset, size_t length) {
     if (offset >= bytes.size()) return {};
     length = std::min(length, bytes.size() - offset);
@@ -36,10 +70,9 @@ std::string_view Slice(const std::vector<uint8_t>& bytes, size_t offset, size_t 
 }  // namespace
 
 std::string ProgImage::OemText(size_t offset, size_t length) const {
-    std::string text(Slice(bytes_, offset, length));
-    // A field reaching past the image would be read as zeros.
-    text.resize(length, '\0');
-    return OemToUtf8(text);
+    const std::string_view field = Slice(bytes_, offset, length);
+    // A field reaching past the image reads as zeros.
+    return OemFieldToUtf8(field, length - field.size());
 }
 
 std::string ProgImage::RawText(size_t offset, size_t length) const {
@@ -49,8 +82,8 @@ std::string ProgImage::RawText(size_t offset, size_t length) const {
 }
 
 std::string ProgImage::OemTextToZero(size_t offset, size_t maxLength) const {
-    std::string_view field = Slice(bytes_, offset, maxLength);
-    return OemToUtf8(field.substr(0, field.find('\0')));
+    const std::string_view field = Slice(bytes_, offset, maxLength);
+    return OemFieldToUtf8(field.substr(0, field.find('\0')), 0);
 }
 
 std::optional<std::vector<uint8_t>> ReadProgrammingFileBytes(const std::filesystem::path& path,
