@@ -2,6 +2,8 @@
 // texts of its tables.
 #include "model/Installation.h"
 
+#include <algorithm>
+
 #include "base/Text.h"
 #include "model/Decoders.h"
 
@@ -91,6 +93,25 @@ int CountUngrouped(const Installation& m) {
     int n = 0;
     for (const Element& e : m.elements) n += e.addr == "000/000";
     return n;
+}
+
+const GroupRow* GroupByNumber(const Installation& m, long groupNumber) {
+    const long index = groupNumber - m.header.groupBase + 1;
+    if (index < 1 || index > kGroupCount) return nullptr;
+    return &m.groups[static_cast<size_t>(index - 1)];
+}
+
+std::vector<const ElementOutput*> ElementOutputsOf(const Installation& m, int place,
+                                                   int lineInPlace, int pos) {
+    std::vector<const ElementOutput*> found;
+    const std::string p = std::to_string(place), j = std::to_string(lineInPlace),
+                      k = std::to_string(pos);
+    const size_t n = std::min<size_t>(m.elementOutputs.size(), 300);
+    for (size_t i = 0; i < n; ++i) {
+        const ElementOutput& o = m.elementOutputs[i];
+        if (o[4] == p && o[5] == j && o[3] == k) found.push_back(&o);
+    }
+    return found;
 }
 
 std::string_view InfoTextCaption(int k) {

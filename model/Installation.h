@@ -208,6 +208,13 @@ std::string XmlCodeByAddress(const Installation& m, std::string_view group,
 bool IsMultisensor(const Installation& m, std::string_view group, std::string_view element);
 int CountUngrouped(const Installation& m);
 
+// The group row of a shown group number (index = number - groupBase + 1), or nullptr.
+const GroupRow* GroupByNumber(const Installation& m, long groupNumber);
+// The entries among the first 300 of `elementOutputs` that hang on the element at place p,
+// line-in-place j, position k (listed under elements of types 5 and 8 to 13).
+std::vector<const ElementOutput*> ElementOutputsOf(const Installation& m, int place,
+                                                   int lineInPlace, int pos);
+
 // Info text captions in order ("Feuer", ..., "Meldung").
 std::string_view InfoTextCaption(int k);  // k = 1 to 8
 

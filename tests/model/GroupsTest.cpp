@@ -71,6 +71,10 @@ TEST_F(GroupsTest, GroupBaseAndARecordNamingAnotherIndex) {
     EXPECT_EQ(m.usedGroups, 2);
     EXPECT_EQ(m.freeGroups[0], 102);
     EXPECT_EQ(m.freeGroups[1], 103);  // index 3 is free: its record named 9
+    ASSERT_NE(GroupByNumber(m, 109), nullptr);
+    EXPECT_EQ(GroupByNumber(m, 109)->index, 9);
+    EXPECT_EQ(GroupByNumber(m, 100), nullptr);
+    EXPECT_EQ(GroupByNumber(m, 356), nullptr);
 }
 
 TEST_F(GroupsTest, DetectorListInGroupAndElementOrder) {

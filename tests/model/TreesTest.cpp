@@ -79,6 +79,8 @@ TEST_F(TreesTest, InstallationTreeOfAVolmar3000) {
     ASSERT_EQ(el1.children.size(), 5u);
     EXPECT_EQ(el1.children[4].text, "[849] 4");
     EXPECT_EQ(ByKey(t, "Platz2AS2EL2").children.size(), 4u);
+    EXPECT_EQ(ElementOutputsOf(m, 2, 2, 3).size(), 2u);
+    EXPECT_EQ(ElementOutputsOf(m, 2, 2, 2).size(), 0u);
 }
 
 TEST_F(TreesTest, Volmar1000HasOneModuleGroupWithFourPlaces) {
