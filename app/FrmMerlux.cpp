@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QDateTime>
+#include <QDir>
+#include <QProgressDialog>
 #include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,6 +29,8 @@
 #include "base/Text.h"
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
+#include "app/platform/ImageConvert.h"
+#include "doc/PdfDocumentation.h"
 #include "app/platform/QtSerialLink.h"
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
@@ -97,6 +101,30 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
         model_.header.installationName = t.toStdString();
     });
     LoadLogo();
+}
+
+bool FrmMerlux::WritePdf(const QString& path) {
+    doc::PdfDocumentationOptions options;
+    options.VersionText = VersionText();
+    options.DateText = QDate::currentDate().toString("dd.MM.yyyy").toStdString();
+    if (!session_.logoPath.empty()) {
+        options.LogoBmp = ImageAsBmp(QString::fromStdString(session_.logoPath));
+    }
+    QProgressDialog progress(Text(826), QString(), 0, 100, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    options.Progress = [&progress](int done, int total) {
+        progress.setValue(total > 0 ? done * 100 / total : 0);
+    };
+    pdf::clsPDFCreator writer;
+    const bool ok = doc::WritePdfDocumentation(writer, model_, path.toStdString(), options);
+    progress.setValue(100);
+    if (!ok) {
+        ShowMessage(Text(1135) + "\n" + QString::fromStdString(writer.LastError()));
+        return false;
+    }
+    statusBar()->showMessage(path, 5000);
+    return true;
 }
 
 bool FrmMerlux::OpenFile(const QString& path) {
@@ -1032,6 +1060,18 @@ void FrmMerlux::RunCommand(int id) {
                 return NotAvailableYet("Projektansicht");
             }
             OpenFile(file);
+            return;
+        }
+        case shell::cmd::kPdf: {
+            // The program folder is never written into: the dialog starts in the standard
+            // folder, else the user's home.
+            const QString start = session_.standardPath.empty()
+                                      ? QDir::homePath()
+                                      : QString::fromStdString(session_.standardPath);
+            const QString file =
+                QFileDialog::getSaveFileName(this, Text(10), start, "Acrobat (*.pdf)");
+            if (file.isEmpty()) return;
+            WritePdf(file);
             return;
         }
         case shell::cmd::kLastFile: OpenFile(QString::fromStdString(session_.lastFile)); return;

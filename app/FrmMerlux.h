@@ -72,6 +72,8 @@ public:
     void RunCommand(int id);
     // Opens a programming file as the open command does; false after text 85.
     bool OpenFile(const QString& path);
+    // Writes the PDF documentation of the open installation; false after text 1135.
+    bool WritePdf(const QString& path);
     const Installation& Model() const { return model_; }
     const OverviewTrees& Trees() const { return trees_; }
     // The connect button: connect, or disconnect while connected. `device` overrides the

@@ -10,6 +10,7 @@
 #include "base/Files.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
+#include "app/platform/ImageConvert.h"
 #include "doc/PdfDocumentation.h"
 #include "model/ProgrammingFile.h"
 #include "pdf/clsPDFCreator.h"
@@ -61,15 +62,13 @@ int Run(const std::vector<std::string>& args) {
     doc::PdfDocumentationOptions options;
     options.VersionText = VersionText();
     options.DateText = Today();
-    // A logo that is missing or no Windows bitmap is left out, as the program does with
-    // an unreadable logo; the windows convert JPEG and GIF logos before they get here.
+    // A logo (JPEG, BMP or GIF) that cannot be read is left out, as the program does with
+    // an unreadable logo.
     if (logo) {
-        const auto bytes = ReadWholeFile(*logo);
-        if (bytes && bytes->size() >= 2 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M') {
-            options.LogoBmp = *bytes;
-        } else {
+        options.LogoBmp = ImageAsBmp(QString::fromStdString(*logo));
+        if (options.LogoBmp.empty()) {
             std::cerr << "merlux-cli pdf: Logo " << *logo
-                      << " ist keine lesbare Windows-Bitmap und wird weggelassen\n";
+                      << " ist nicht lesbar und wird weggelassen\n";
         }
     }
 

@@ -34,8 +34,11 @@ bool QtSerialLink::OpenPort(std::string& error) {
         error = port_.errorString().toStdString();
         return false;
     }
+    // A pseudo-terminal (the simulated panel) carries bytes without parity: its driver
+    // refuses the parity bit, which is no fault there.
+    const bool pseudoTerminal = device_.startsWith("/dev/pts/");
     const bool configured = port_.setBaudRate(QSerialPort::Baud9600) &&
-                            port_.setParity(QSerialPort::EvenParity) &&
+                            (port_.setParity(QSerialPort::EvenParity) || pseudoTerminal) &&
                             port_.setDataBits(QSerialPort::Data8) &&
                             port_.setStopBits(QSerialPort::OneStop) &&
                             port_.setFlowControl(QSerialPort::NoFlowControl);

@@ -7,6 +7,7 @@
 
 #include "app/FrmMerlux.h"
 #include "app/TreeView.h"
+#include "base/Files.h"
 #include "base/LangText.h"
 #include "shell/TreeRules.h"
 
@@ -170,6 +171,26 @@ TEST_F(MainWindowWithFile, RejectedFileShowsText85AndKeepsTheLastFile) {
     EXPECT_EQ(settings_.LastFile(), kExample.toStdString());
     EXPECT_GT(window_->InstallationTree()->topLevelItemCount(), 0);  // the trees stay
     QFile::remove(empty);
+}
+
+}  // namespace
+}  // namespace merlux
+
+namespace merlux {
+namespace {
+
+TEST_F(MainWindowWithFile, PdfDocumentationIsWrittenOrRefusedWithText1135) {
+    const auto out = std::filesystem::temp_directory_path() / "merlux_mainwindow_doc.pdf";
+    std::filesystem::remove(out);
+    ASSERT_TRUE(window_->WritePdf(QString::fromStdString(out.string())));
+    auto bytes = ReadWholeFile(out);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 5), "%PDF-");
+    std::filesystem::remove(out);
+
+    EXPECT_FALSE(window_->WritePdf("/nonexistent/folder/doc.pdf"));
+    EXPECT_TRUE(LastMessage().startsWith(QString::fromStdString(LangText(1135))));
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent/folder/doc.pdf"));
 }
 
 }  // namespace
