@@ -113,6 +113,7 @@ public:
         Print("{\"t\":\"rx\",\"hex\":\"" + HexList(b) + "\"}");
     }
     void Message(const std::string& text) override {
+        if (text.empty()) return;
         Print("{\"t\":\"message\",\"text\":" + Json(text) + "}");
     }
     void FileMismatch(const FileMismatchNotice& n) override {

@@ -109,6 +109,14 @@ std::string PanelValueText(const PanelValues& v, PanelValue which, int index) {
 }
 
 void PanelLink::SetValue(PanelValue which, int index) {
+    // Announced only when the value's text changes: the panel repeats its version and
+    // clock every few seconds.
+    std::string text = PanelValueText(values_, which, index);
+    auto [it, fresh] = announcedValues_.try_emplace({which, index}, text);
+    if (!fresh) {
+        if (it->second == text) return;
+        it->second = std::move(text);
+    }
     observers_.Notify([which, index](LinkObserver& o) { o.ValueChanged(which, index); });
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -231,6 +232,7 @@ private:
     int customerTextByte9_ = 0;
     std::optional<LinkState> announced_;
     std::string lastPortError_;
+    std::map<std::pair<PanelValue, int>, std::string> announcedValues_;
 };
 
 }  // namespace merlux::link
