@@ -1034,6 +1034,8 @@ void FrmMerlux::BuildStatusBar() {
 
 void FrmMerlux::ShowNodePath(const QString& path) { pathLabel_->setText(path); }
 
+void FrmMerlux::ShowStateOverview() { leftTabs_->setCurrentIndex(1); }
+
 void FrmMerlux::SetOnlineAppearance(bool offline) {
     refreshButton_->setEnabled(offline);
     for (QAction* a : onlineActions_) a->setEnabled(!offline);

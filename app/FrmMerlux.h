@@ -81,6 +81,8 @@ public:
     void ConnectButton();
     void SetPortDevice(const QString& device) { portDevice_ = device; }
     link::PanelLink* Link() const { return link_.get(); }
+    // Shows the state overview tab of the left view area.
+    void ShowStateOverview();
     // The traffic monitor (right click on the activity bar).
     void OpenTrafficMonitor();
 

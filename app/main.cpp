@@ -54,6 +54,7 @@ int main(int argc, char* argv[]) {
         if (window.OpenFile(example) && !device.isEmpty()) {
             window.SetPortDevice(device);
             window.ConnectButton();
+            window.ShowStateOverview();
         } else if (device.isEmpty()) {
             QMessageBox::warning(nullptr, "Merlux", "Die simulierte Zentrale konnte nicht gestartet werden.");
         }

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/FrmMerlux.h"
+#include "app/TreeView.h"
+#include "base/LangText.h"
+#include "link/PanelLink.h"
+
+namespace merlux {
+namespace {
+
+const QString kExample = MERLUX_SOURCE_DIR "/examples/volmar3000.big";
+constexpr int kTimeoutMs = 20000;
+
+// The main window connected over a real pseudo-terminal to the simulated panel.
+class MainWindowOnline : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
+        panel_.setProgram(MERLUX_BINARY_DIR "/bin/merlux-panelsim");
+        panel_.setArguments({"--file", kExample});
+        panel_.start();
+        ASSERT_TRUE(panel_.waitForStarted(kTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.canReadLine(); }, kTimeoutMs));
+        device_ = QString::fromUtf8(panel_.readLine()).trimmed();
+        window_ = std::make_unique<FrmMerlux>(settings_);
+        ASSERT_TRUE(window_->OpenFile(kExample));
+        window_->SetPortDevice(device_);
+    }
+    void TearDown() override {
+        window_.reset();
+        panel_.closeWriteChannel();
+        panel_.terminate();
+        panel_.waitForFinished(kTimeoutMs);
+    }
+    void Tell(const char* line) {
+        panel_.write(line);
+        panel_.write("\n");
+        panel_.waitForBytesWritten(kTimeoutMs);
+    }
+    QTreeWidgetItem* StateEntry(const QString& key) {
+        for (QTreeWidgetItemIterator it(window_->StateTreeView()); *it; ++it) {
+            if ((*it)->data(0, kKeyRole).toString() == key) return *it;
+        }
+        return nullptr;
+    }
+
+    QProcess panel_;
+    QString device_;
+    MemorySettingsStore store_;
+    AppSettings settings_{store_};
+    std::unique_ptr<FrmMerlux> window_;
+};
+
+TEST_F(MainWindowOnline, FireAppearsColoursTheTreesAndDisconnectRestoresOffline) {
+    window_->ConnectButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->State().panelOnline; }, kTimeoutMs));
+    auto* connect = window_->findChild<QPushButton*>("Verbinden");
+    EXPECT_EQ(connect->text(), QString::fromStdString(LangText(43)));
+    EXPECT_FALSE(window_->findChild<QPushButton*>("Refresh")->isEnabled());
+
+    Tell("fire 5 3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StateEntry("FE005/003") != nullptr; }, kTimeoutMs));
+    EXPECT_EQ(StateEntry("FE005/003")->text(0), "005/003");
+
+    Tell("disable group 2");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTreeWidgetItem* g = window_->GroupTree()->topLevelItem(1);
+            return g->background(0).color() == QColor(0, 0, 255);
+        },
+        kTimeoutMs));
+
+    Tell("fire-reset 5 3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StateEntry("FE005/003") == nullptr; }, kTimeoutMs));
+
+    window_->ConnectButton();  // disconnect
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->State().portOpen; }, kTimeoutMs));
+    EXPECT_EQ(connect->text(), QString::fromStdString(LangText(42)));
+    EXPECT_TRUE(window_->findChild<QPushButton*>("Refresh")->isEnabled());
+    EXPECT_FALSE(window_->State().panelOnline);
+}
+
+}  // namespace
+}  // namespace merlux
