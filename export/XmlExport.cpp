@@ -84,7 +84,8 @@ std::string SplitLangText(const std::string& text, LangPart part) {
     const size_t percent = chars.find(U'%');
     if (percent == std::u32string::npos) return part == LangPart::First ? text : std::string();
     if (part == LangPart::First) return EncodeUtf8(chars.substr(0, percent));
-    const size_t from = percent + 3;
+    // The "%" and the three characters after it ("%1s|") separate the parts.
+    const size_t from = percent + 4;
     if (from >= chars.size()) return {};
     const size_t next = chars.find(U'%', from);
     return EncodeUtf8(chars.substr(from, next == std::u32string::npos ? next : next - from));

@@ -40,9 +40,10 @@ class ExportLanguage {
 
 enum class LangPart { First, Second };
 
-// The first part of a string runs up to its first "%"; the second begins three characters
-// after that "%" and runs to the next "%" or the end. No "%": the whole string is the
-// first part and the second is empty.
+// The first part of a string runs up to its first "%"; the "%" and the three characters
+// after it are skipped ("Melder%1s|-Melder" gives "Melder" and "-Melder"), and the second
+// part runs from there to the next "%" or the end. No "%": the whole string is the first
+// part and the second is empty.
 std::string SplitLangText(const std::string& text, LangPart part);
 // ExportLangText: string k of the library `language` (none loaded: empty), split.
 std::string ExportLangText(int k, LangPart part, const ExportLanguage* language);

@@ -127,9 +127,9 @@ TEST_F(ExportCli, XlsTablesReadBackByXlrdAndLibreOffice) {
 }
 
 TEST_F(ExportCli, XmlWithLanguageLibraryIsWellFormed) {
-    std::map<int, std::u16string> strings = {{8, u"Meldergruppe"},     {214, u"Zone%1:Melder"},
-                                             {217, u"MG%1:-Element%"}, {215, u"Steuerung"},
-                                             {228, u"VOLMAR"},         {229, u"Linienrechner"}};
+    std::map<int, std::u16string> strings = {{8, u"Meldergruppe"},      {214, u"Zone%1s|Melder"},
+                                             {217, u"MG%1s|-Element%"}, {215, u"Steuerung"},
+                                             {228, u"VOLMAR"},          {229, u"Linienrechner"}};
     const auto lib = langtool::BuildStringLibrary(strings, langtool::kLanguageGerman).bytes;
     std::ofstream(dir / "Lang_1031.dll", std::ios::binary)
         .write(reinterpret_cast<const char*>(lib.data()), static_cast<long>(lib.size()));

@@ -22,11 +22,11 @@ std::u16string U16(const std::string& latin1Utf8) {
 }
 
 std::vector<uint8_t> GermanLibrary() {
-    const std::map<int, std::string> strings = {{8, "Meldergruppe"},     {207, "Man. Auslösung"},
-                                                {209, "Löschsteuerung"}, {214, "Zone%1:Melder"},
-                                                {215, "Steuerung"},      {216, "Alarmierung"},
-                                                {217, "MG%1:-Element%"}, {218, "Türsteuerung"},
-                                                {228, "VOLMAR"},         {229, "Linienrechner"}};
+    const std::map<int, std::string> strings = {{8, "Meldergruppe"},      {207, "Man. Auslösung"},
+                                                {209, "Löschsteuerung"},  {214, "Zone%1s|Melder"},
+                                                {215, "Steuerung"},       {216, "Alarmierung"},
+                                                {217, "MG%1s|-Element%"}, {218, "Türsteuerung"},
+                                                {228, "VOLMAR"},          {229, "Linienrechner"}};
     std::map<int, std::u16string> u;
     for (const auto& [k, v] : strings) u[k] = U16(v);
     return langtool::BuildStringLibrary(u, langtool::kLanguageGerman).bytes;
@@ -169,12 +169,13 @@ TEST(ExportXml, LanguageStringSplit) {
     };
     const Case cases[] = {
         {"Meldergruppe", "Meldergruppe", ""},
-        {"Zone%1:Melder", "Zone", "Melder"},
-        {"MG%1:-Element%rest", "MG", "-Element"},
+        {"Zone%1s|Melder", "Zone", "Melder"},
+        {"MG%1s|-Element%rest", "MG", "-Element"},
         {"A%", "A", ""},
         {"A%12", "A", ""},
-        {"%xyB", "", "B"},
-        {"Ä%1:Ö%", "Ä", "Ö"},
+        {"A%123", "A", ""},
+        {"%xyzB", "", "B"},
+        {"Ä%1s|Ö%", "Ä", "Ö"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SplitLangText(c.text, LangPart::First), c.first) << c.text;
@@ -209,6 +210,24 @@ TEST(ExportPeStringTable, ReadsTheLibraryAndSurvivesEveryTruncation) {
         (void)ReadPeStringTable(cut);
     }
     EXPECT_FALSE(ReadPeStringTable(std::vector<uint8_t>(100, 'M')));
+}
+
+// The label libraries the build makes: every string the export uses is there and splits
+// into clean parts.
+TEST(ExportXml, BuiltLabelLibrariesGiveEveryLabel) {
+    for (const char* name : {"Lang_1031.dll", "Lang_1033.dll"}) {
+        const std::filesystem::path path = std::filesystem::path(MERLUX_LANG_DIR) / name;
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " not built";
+        const auto lang = ExportLanguage::Load(path);
+        ASSERT_TRUE(lang) << name;
+        for (int k : {8, 207, 209, 214, 215, 216, 217, 218, 228, 229}) {
+            const std::string first = ExportLangText(k, LangPart::First, &*lang);
+            EXPECT_FALSE(first.empty()) << name << " " << k;
+            EXPECT_EQ(first.find_first_of("%|"), std::string::npos) << name << " " << k;
+        }
+        const std::string second = ExportLangText(217, LangPart::Second, &*lang);
+        EXPECT_EQ(second.rfind("-", 0), 0u) << name << ": " << second;
+    }
 }
 
 TEST(ExportXmlWriter, EscapesAndDropsWhatXmlCannotCarry) {
