@@ -274,6 +274,8 @@ void PanelLink::ResetForConnect() {
 }
 
 void PanelLink::Connect() {
+    // A close still pending from a failed open would end this connection 500 ms from now.
+    if (closeRequested_) CloseLink();
     live_.ResetColours();
     live_.BuildStateSkeleton();
     ResetForConnect();

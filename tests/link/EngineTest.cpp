@@ -353,6 +353,17 @@ TEST_F(LinkEngine, OpenFailureReportsAndRequestsClose) {
     LangTexts().Clear();
 }
 
+TEST_F(LinkEngine, ConnectingAgainWhileAFailedOpenIsClosingKeepsTheNewConnection) {
+    host.openFails = true;
+    link.ConnectButton();
+    host.openFails = false;
+    EXPECT_EQ(link.ConnectButton(), ConnectOutcome::Connected);
+    EXPECT_FALSE(host.Armed(LinkTimer::Disconnect));
+    link.TimerFired(LinkTimer::Disconnect);  // a tick already on its way changes nothing
+    EXPECT_TRUE(host.portOpen);
+    EXPECT_EQ(link.State(), LinkState::Open);
+}
+
 TEST_F(LinkEngine, ConnectWithoutFileIsRefused) {
     LangTexts().Set(82, "Keine Datei geladen");
     inst.filePath.clear();

@@ -33,8 +33,10 @@ int Usage() {
     return 1;
 }
 
+// A script line and its time, counted from the end of the first handshake: a demo's
+// events come once a program is there to see them.
 struct ScriptLine {
-    uint64_t atMs;
+    uint64_t afterMs;
     std::string text;
 };
 
@@ -84,14 +86,13 @@ int main(int argc, char* argv[]) {
     });
 
     std::vector<ScriptLine> pending;
-    const uint64_t start = NowMs();
     if (!script.empty()) {
         std::ifstream in(script);
         if (!in) {
             std::fprintf(stderr, "merlux-panelsim: cannot read %s\n", script.c_str());
             return 2;
         }
-        uint64_t at = start;
+        uint64_t at = 0;
         for (std::string line; std::getline(in, line);) {
             unsigned long ms = 0;
             if (std::sscanf(line.c_str(), " wait %lu", &ms) == 1) {
@@ -108,6 +109,7 @@ int main(int argc, char* argv[]) {
     bool stdinOpen = true;
     std::string stdinBuffer;
     size_t nextScript = 0;
+    uint64_t scriptStart = 0;  // 0 until the first handshake has ended
     for (;;) {
         pollfd fds[2] = {{master, POLLIN, 0}, {stdinOpen ? 0 : -1, POLLIN, 0}};
         poll(fds, 2, 1);
@@ -133,7 +135,9 @@ int main(int argc, char* argv[]) {
                 }
             }
         }
-        while (nextScript < pending.size() && pending[nextScript].atMs <= now) {
+        if (scriptStart == 0 && panel.Initialised()) scriptStart = now;
+        while (scriptStart != 0 && nextScript < pending.size() &&
+               scriptStart + pending[nextScript].afterMs <= now) {
             const std::string error = panel.Command(pending[nextScript].text, now);
             if (!error.empty()) std::fprintf(stderr, "merlux-panelsim: %s\n", error.c_str());
             ++nextScript;
