@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QProgressDialog>
+#include <QScrollArea>
 #include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -579,7 +580,13 @@ void FrmMerlux::BuildLayout() {
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->addWidget(BuildRightArea(), 1);
-    rightColumn->addWidget(BuildInfoPanel());
+    // On a small screen the information panel scrolls rather than squeezing its fields.
+    auto* infoScroll = new QScrollArea(right);
+    infoScroll->setWidget(BuildInfoPanel());
+    infoScroll->setWidgetResizable(true);
+    infoScroll->setFrameShape(QFrame::NoFrame);
+    infoScroll->setMinimumHeight(Twips(2400));
+    rightColumn->addWidget(infoScroll, 1);
     rightColumn->addWidget(BuildElementOverview());
     splitter_->addWidget(right);
     splitter_->setStretchFactor(0, 1);

@@ -148,6 +148,7 @@ void FrmMerlux::ShowStateTree() {
         if (parent) {
             parent->addChild(item);
         } else {
+            SetItemColour(item, kNodeGreen);  // the five top nodes
             stateTree_->addTopLevelItem(item);
         }
         for (const link::StateEntry& e : c.entries) {

@@ -127,6 +127,54 @@ Painter LineSymbol(bool ring) {
     };
 }
 
+Painter Flame(QColor colour) {
+    return [colour](QPainter& p, const QRectF& r) {
+        QPainterPath path;
+        const double w = r.width(), h = r.height();
+        path.moveTo(r.left() + w * .5, r.top() + h * .08);
+        path.cubicTo(r.left() + w * .95, r.top() + h * .45, r.left() + w * .85, r.top() + h * .92,
+                     r.left() + w * .5, r.top() + h * .92);
+        path.cubicTo(r.left() + w * .15, r.top() + h * .92, r.left() + w * .05, r.top() + h * .45,
+                     r.left() + w * .5, r.top() + h * .08);
+        p.setPen(QPen(colour.darker(160), std::max(1.0, w / 16)));
+        p.setBrush(colour);
+        p.drawPath(path);
+        p.setBrush(QColor(0xFF, 0xE0, 0x60));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(r.center().x(), r.top() + h * .68), w * .13, h * .17);
+    };
+}
+
+Painter Warning(QColor colour) {
+    return [colour](QPainter& p, const QRectF& r) {
+        QPainterPath path;
+        path.moveTo(r.center().x(), r.top() + r.height() * .08);
+        path.lineTo(r.right() - r.width() * .06, r.bottom() - r.height() * .1);
+        path.lineTo(r.left() + r.width() * .06, r.bottom() - r.height() * .1);
+        path.closeSubpath();
+        p.setPen(QPen(colour.darker(160), std::max(1.0, r.width() / 16)));
+        p.setBrush(colour);
+        p.drawPath(path);
+        QFont f;
+        f.setBold(true);
+        f.setPixelSize(std::max(4, static_cast<int>(r.height() * .55)));
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(r.adjusted(0, r.height() * .15, 0, 0), Qt::AlignCenter, "!");
+    };
+}
+
+Painter Magnifier(QColor colour) {
+    return [colour](QPainter& p, const QRectF& r) {
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), std::max(1.5, r.width() / 9)));
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(r.left() + r.width() * .12, r.top() + r.height() * .12, r.width() * .5,
+                             r.height() * .5));
+        p.drawLine(QPointF(r.left() + r.width() * .56, r.top() + r.height() * .56),
+                   QPointF(r.right() - r.width() * .1, r.bottom() - r.height() * .1));
+    };
+}
+
 Painter Dot(QColor colour) {
     return [colour](QPainter& p, const QRectF& r) {
         p.setPen(Qt::NoPen);
@@ -154,6 +202,13 @@ QIcon TreeImage(int index) {
         case 33: return Drawn(Badge(QColor(0xC0, 0x50, 0x50), "S", true));
         case 35: return Drawn(Badge(QColor(0x50, 0x80, 0xC0), "MG", true));
         case 36: return Drawn(Dot(QColor(0x70, 0x70, 0x70)));
+        case 38: return Drawn(Flame(QColor(0xE0, 0x20, 0x10)));     // fire
+        case 39: return Drawn(Flame(QColor(0xF0, 0xA0, 0x10)));     // alarm during inspection
+        case 40: return Drawn(Warning(QColor(0xD0, 0x20, 0xD0)));   // fault
+        case 41: return Drawn(Magnifier(QColor(0xFF, 0xF0, 0x60)));  // inspection
+        case 42: return Drawn(Flame(QColor(0xC0, 0x10, 0x10)));     // fires, activations
+        case 43: return Drawn(Badge(QColor(0x50, 0x90, 0xE0), "E", false));
+        case 44: return Drawn(Warning(QColor(0xB0, 0x30, 0xB0)));   // faults
         case 45: return Drawn(Badge(QColor(0xD0, 0x80, 0x30), "S", true));
         case 46: return Drawn(Badge(QColor(0x30, 0x80, 0xD0), "S", true));
         case 47: return Drawn(Badge(QColor(0x80, 0x30, 0xD0), "S", true));

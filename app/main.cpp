@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/platform/QtSettingsStore.h"
@@ -78,6 +79,10 @@ int main(int argc, char* argv[]) {
     QWidget* splash = merlux::CreateSplash();
     splash->show();
     QTimer::singleShot(1000, &window, [&window, splash] {
+        // Without a window manager (Xvfb) maximising does nothing: take the screen's size.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            window.setGeometry(screen->availableGeometry());
+        }
         window.showMaximized();
         splash->close();
     });
