@@ -14,9 +14,10 @@ public:
         if (o && std::find(list_.begin(), list_.end(), o) == list_.end()) list_.push_back(o);
     }
     void Remove(LinkObserver* o) { std::erase(list_, o); }
+    // By index: an observer may unsubscribe while it is being notified.
     template <typename F>
     void Notify(F&& f) const {
-        for (LinkObserver* o : list_) f(*o);
+        for (size_t i = 0; i < list_.size(); ++i) f(*list_[i]);
     }
 
 private:

@@ -1,0 +1,77 @@
+// The link's view of a real installation (node keys of the overview trees found by their
+// texts) and the Qt serial host's report of a port that cannot be opened.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "Recorder.h"
+#include "app/platform/QtSerialLink.h"
+#include "base/LangText.h"
+#include "base/Text.h"
+#include "link/ModelInstallation.h"
+#include "model/OverviewTrees.h"
+#include "model/ProgrammingFile.h"
+
+namespace merlux::link::test {
+namespace {
+
+TEST(LinkModelInstallation, FindsTheNodesOfTheExampleInstallation) {
+    LoadResult r = OpenProgrammingFile(std::string(MERLUX_SOURCE_DIR) + "/examples/volmar3000.big");
+    ASSERT_TRUE(r.Ok());
+    const merlux::Installation& m = *r.installation;
+    const OverviewTrees trees = BuildOverviewTrees(m);
+    const ModelInstallation facts(m, trees);
+    EXPECT_EQ(facts.LoadedFilePath(), m.path.string());
+    EXPECT_EQ(facts.GroupBase(), m.header.groupBase);
+    // Group 2 is used in the example; group 250 is not.
+    EXPECT_EQ(facts.GroupNodeKey(2), "MG2");
+    EXPECT_EQ(facts.GroupNodeKey(250), std::nullopt);
+    EXPECT_EQ(facts.ControlNodeKey(1), "S:" + Pad3(1 + m.header.controlBase));
+    // Every element in a group has its element node found by its address.
+    int found = 0;
+    for (const Element& e : m.elements) {
+        if (e.groupRaw == 0) continue;
+        const auto key = facts.ElementNodeKey(static_cast<int>(e.groupNumber), e.number);
+        ASSERT_TRUE(key.has_value()) << e.addr;
+        EXPECT_EQ(key->rfind("Platz", 0), 0u);
+        ++found;
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_FALSE(facts.ControlText(1).empty());
+}
+
+class NoPort : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) app_ = new QCoreApplication(argc, argv);
+    }
+    static QCoreApplication* app_;
+};
+QCoreApplication* NoPort::app_ = nullptr;
+
+TEST_F(NoPort, AnErrorOnOpeningReachesTheCaller) {
+    LangTexts().Set(1121, "Fehler beim Öffnen der Schnittstelle");
+    FixedInstallation inst;
+    inst.filePath = "/data/anlage1.big";
+    QtSerialLink host;
+    host.SetDevice("/dev/merlux-no-such-port");
+    PanelLink link(host, inst);
+    host.SetEngine(&link);
+    Recorder rec;
+    link.Subscribe(&rec);
+    EXPECT_EQ(link.ConnectButton(), ConnectOutcome::OpenFailed);
+    EXPECT_TRUE(link.ConnectFailed());
+    EXPECT_FALSE(link.LastPortError().empty());
+    ASSERT_FALSE(rec.messages.empty());
+    EXPECT_EQ(rec.messages.back(), "Fehler beim Öffnen der Schnittstelle");
+    EXPECT_EQ(link.State(), LinkState::Closing);
+    link.TimerFired(LinkTimer::Disconnect);  // what the 500 ms one-shot does
+    EXPECT_EQ(link.State(), LinkState::Closed);
+    LangTexts().Clear();
+}
+
+}  // namespace
+}  // namespace merlux::link::test
