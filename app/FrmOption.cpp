@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/ClickableLabel.h"
 #include "app/FrmMerlux.h"
 #include "app/Help.h"
 #include "app/platform/ProgramPaths.h"
@@ -27,16 +28,6 @@ namespace {
 
 QString Text(int n) { return QString::fromStdString(LangText(n)); }
 
-class ClickableLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override {
-        if (onClick) onClick();
-    }
-};
 
 }  // namespace
 

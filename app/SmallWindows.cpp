@@ -4,26 +4,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/ClickableLabel.h"
 #include "app/Icons.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
 
 namespace merlux {
-namespace {
-
-class PictureLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override {
-        if (onClick) onClick();
-    }
-};
-
-}  // namespace
-
 QWidget* CreateSplash() {
     auto* splash = new QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
     splash->setObjectName("frmSplash");
@@ -45,7 +31,7 @@ FrmInfo::FrmInfo(QWidget* parent) : QDialog(parent) {
     setObjectName("FrmInfo");
     setWindowTitle("Merlux");
     auto* v = new QVBoxLayout(this);
-    auto* picture = new PictureLabel(this);
+    auto* picture = new ClickableLabel(this);
     picture->setPixmap(ProgramPicture(320, 180));
     picture->onClick = [this] { accept(); };
     v->addWidget(picture);
