@@ -8,7 +8,7 @@
 #include "base/LangText.h"
 #include "base/Text.h"
 #include "export/ByteSink.h"
-#include "export/PeStringTable.h"
+#include "base/PeStrings.h"
 #include "export/XmlWriter.h"
 
 namespace merlux {

@@ -7,7 +7,7 @@
 
 #include "ToolRun.h"
 #include "base/CodePage.h"
-#include "export/PeStringTable.h"
+#include "base/PeStrings.h"
 #include "export/XmlExport.h"
 #include "export/XmlWriter.h"
 #include "tools/langtool/PeStringLibrary.h"
