@@ -2,8 +2,13 @@
 // whole session from connect to online, events both ways, and each named fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Recorder.h"
+#include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
+#include "model/OverviewTrees.h"
+#include "model/ProgrammingFile.h"
 #include "tools/panelsim/VirtualLine.h"
 
 namespace merlux::link::test {
@@ -121,6 +126,83 @@ TEST_F(LinkVirtualWire, MismatchedFileIsReportedAndTheLinkGoesOn) {
     Online();
     ASSERT_EQ(rec.mismatches.size(), 1u);
     EXPECT_NE(rec.mismatches[0].details.find("ANLAGE1.big"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace merlux::link::test
+
+namespace merlux::link::test {
+namespace {
+
+// The service requests against the example installation: the panel answers from the file.
+class LinkVirtualWireExample : public ::testing::Test, public LinkObserver {
+protected:
+    LinkVirtualWireExample() {
+        LoadResult r =
+            OpenProgrammingFile(std::string(MERLUX_SOURCE_DIR) + "/examples/volmar3000.big");
+        model = std::move(*r.installation);
+        trees = BuildOverviewTrees(model);
+        facts = std::make_unique<ModelInstallation>(model, trees);
+        line = std::make_unique<VirtualLine>(model, *facts);
+        line->Pc().Subscribe(this);
+        line->Pc().ConnectButton();
+        EXPECT_TRUE(line->RunUntil([&] { return line->Pc().PanelOnline(); }, 10000));
+    }
+    void ServiceAnswer(ServiceTelegram kind, std::span<const uint8_t>) override {
+        ++answers[kind];
+    }
+    void CustomerTextRead(const std::string& a, const std::string& b) override { text = a + b; }
+    void EventMemoryStart(long n) override { events = n; }
+    void ElementState(const std::string& e, const std::string&) override { element = e; }
+    bool Run(const std::function<bool()>& done) { return line->RunUntil(done, 10000); }
+
+    merlux::Installation model;
+    OverviewTrees trees;
+    std::unique_ptr<ModelInstallation> facts;
+    std::unique_ptr<VirtualLine> line;
+    std::map<ServiceTelegram, int> answers;
+    std::string text, element;
+    long events = -1;
+};
+
+TEST_F(LinkVirtualWireExample, ServiceRequestsAreAnsweredFromTheFile) {
+    PanelLink& pc = line->Pc();
+    const Element* e = nullptr;
+    for (const Element& x : model.elements) {
+        if (x.groupRaw != 0) {
+            e = &x;
+            break;
+        }
+    }
+    ASSERT_NE(e, nullptr);
+
+    pc.RequestCustomerText(e->groupRaw, e->number);
+    ASSERT_TRUE(Run([&] { return !text.empty(); }));
+    EXPECT_EQ(text, e->text);
+
+    pc.SetLineReadoutRunning(true);
+    pc.Send(LineReadout(e->place, e->lineInPlace));
+    const int onLine = static_cast<int>(std::count_if(
+        model.elements.begin(), model.elements.end(), [&](const Element& x) {
+            return x.place == e->place && x.lineInPlace == e->lineInPlace;
+        }));
+    ASSERT_TRUE(Run([&] { return answers[ServiceTelegram::LineReadoutProgress] == 2; }));
+    EXPECT_EQ(answers[ServiceTelegram::LineReadoutElement], onLine);
+
+    pc.SetQuiescentValuesWanted(true);
+    pc.Send(QuiescentValue(true, e->groupRaw, e->number));
+    ASSERT_TRUE(Run([&] { return answers[ServiceTelegram::QuiescentValue] == 1; }));
+
+    pc.Send(KeyPress(0x3B));
+    ASSERT_TRUE(Run([&] { return answers[ServiceTelegram::DisplayText] >= 4; }));
+    EXPECT_GE(answers[ServiceTelegram::DisplayFill], 1);
+
+    pc.Send(EventMemoryRead());
+    ASSERT_TRUE(Run([&] { return events == 2; }));
+
+    pc.Send(ElementStateRequest(e->groupRaw, e->number));
+    ASSERT_TRUE(Run([&] { return !element.empty(); }));
+    EXPECT_EQ(element, e->addr);
 }
 
 }  // namespace

@@ -247,6 +247,36 @@ void SimPanel::Receive(uint8_t b, uint64_t nowMs) {
     }
 }
 
+// The operating panel's display: a cleared screen, three rows of text, the page end.
+void SimPanel::DisplayPage(const std::string& line) {
+    const uint8_t destination = unlocked_ ? 0x81 : 0x80;
+    auto text = [&](uint8_t row, uint8_t kind, const std::string& utf8) {
+        std::string oem = Utf8ToOem(utf8).substr(0, 23);
+        std::vector<uint8_t> p{0, row, kind, static_cast<uint8_t>(oem.size())};
+        for (char c : oem) p.push_back(static_cast<uint8_t>(c));
+        Report(0xF8, std::move(p), true);
+        outbox_.back().bytes[1] = destination;
+        SetChecksum(outbox_.back().bytes);
+    };
+    Report(0xF7, {0x20, 0, 0x01, 0, 0, 39, 0, 2, 39, 0, 4, 39}, true);
+    outbox_.back().bytes[1] = destination;
+    SetChecksum(outbox_.back().bytes);
+    text(0, 0x01, model_.header.panelType.empty() ? "Volmar" : model_.header.panelType);
+    text(2, 0x01, model_.header.installationName);
+    text(4, 0xFF, line);
+    text(0, 0xFA, "");  // page end
+}
+
+// LED states from what is active: fire, fault, disablement, inspection, in operation.
+void SimPanel::ReportLeds() {
+    uint8_t b9 = 0x01;  // in operation
+    if (!fires_.empty()) b9 |= 0x06;
+    if (!faults_.empty()) b9 |= 0x08;
+    if (!groupOff_.empty() || !disabledElements_.empty()) b9 |= 0x10;
+    if (!inspections_.empty()) b9 |= 0x20;
+    Report(0x69, {0, b9});
+}
+
 // ---- The PC's requests ----
 
 void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
@@ -283,7 +313,8 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
         case 0x10:
             if (initClass && b10 == 255 && !initialised_) {
                 initialised_ = true;
-                Report(0x69, {0, 0, 0});
+                ReportLeds();
+                DisplayPage("Betriebsbereit");
             }
             break;
         case 0x70: {
@@ -325,8 +356,8 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             ReportText(0xF5, {0, 0, 0x70, 0x05}, Oem20("14:05 12.12.26"));
             Report(0xF5, {0, 0, 0xFF});
             break;
-        case 0x6F:
-            if (b10 == 1) Report(0x6F, {b8, b9, 1, 42});
+        case 0x6F:  // one value per request: group, element, value, kind 01 (plain number)
+            if (b10 == 1) Report(0x6F, {b8, b9, static_cast<uint8_t>(25 + (b8 * 7 + b9 * 3) % 20), 0x01});
             break;
         case 0x77: {
             std::string text = CustomerText(b8, b9);
@@ -341,14 +372,15 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             for (size_t i = 0; i < 20 && 11 + i < t.size(); ++i) text[at + i] = static_cast<char>(t[11 + i]);
             break;
         }
-        case 0x2A: {
+        case 0x2A: {  // line read-out: started, one telegram per element, finished
             const int lineComputer = t[1];
+            Report(0x14, {0, 0, 0x01});
             for (const Element& e : model_.elements) {
                 if (e.place == lineComputer && e.lineInPlace == b8) {
-                    Report(0x2A, {static_cast<uint8_t>(e.pos), e.type, e.groupRaw, e.number});
+                    Report(0x2A, {0, 0, e.type, static_cast<uint8_t>(e.pos)});
                 }
             }
-            Report(0x14, {static_cast<uint8_t>(lineComputer), b8, 0xFF});
+            Report(0x14, {0, 0, 0xFF});
             break;
         }
         case 0x83: Report(0x83, {b8, b9, b10 == 1 ? uint8_t{0x01} : uint8_t{0xFF}}); break;
@@ -369,8 +401,12 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             break;
         case 0x62: Report(0x62, {b8, b9, ElementOf(b8, b9) ? uint8_t{0x00} : uint8_t{0x3F}}); break;
         case 0xFD: Report(0xFD, {0, b9, b10}); break;
-        case 0xB8: ReportText(0xF8, {0, 0, 0, 0}, Oem20("Taste " + std::to_string(b11))); break;
-        case 0xB9: Report(0xB9, {0, 0xBE, b10}); break;
+        case 0xB8: DisplayPage("Taste " + std::to_string(b11)); break;
+        case 0xB9:
+            unlocked_ = b10 == 5;
+            Report(0xB9, {0, 0xBE, b10, 0x14});
+            DisplayPage(unlocked_ ? "Zugang frei" : "Zugang gesperrt");
+            break;
         default: break;
     }
 }
@@ -394,6 +430,12 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
     if (c == "fire" || c == "fire-reset") {
         if (!num(1, g) || !num(2, e)) return bad;
         Report(0x80, {u8(GroupIndex(g)), u8(e), u8(c == "fire" ? 0x01 : 0xFF)});
+        if (c == "fire") {
+            fires_.insert(g * 256 + e);
+        } else {
+            fires_.erase(g * 256 + e);
+        }
+        ReportLeds();
     } else if (c == "inspection-alarm") {
         if (!num(1, g) || !num(2, e) || !onOff(3, on)) return bad;
         Report(0x82, {u8(GroupIndex(g)), u8(e), u8(on ? 0x01 : 0xFF)});
@@ -407,14 +449,31 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
         const uint8_t state = c == "disable" ? 0xFE : 0x02;
         if (w.size() >= 3 && w[1] == "group" && num(2, g)) {
             Report(0xB2, {u8(GroupIndex(g)), 0, state});
+            if (state == 0xFE) {
+                groupOff_[GroupIndex(g)] = true;
+            } else {
+                groupOff_.erase(GroupIndex(g));
+            }
         } else if (w.size() >= 4 && w[1] == "element" && num(2, g) && num(3, e)) {
             Report(0xB2, {u8(GroupIndex(g)), u8(e), state});
+            if (state == 0xFE) {
+                disabledElements_.insert(g * 256 + e);
+            } else {
+                disabledElements_.erase(g * 256 + e);
+            }
         } else {
             return bad;
         }
+        ReportLeds();
     } else if (c == "inspection") {
         if (w.size() < 4 || w[1] != "group" || !num(2, g) || !onOff(3, on)) return bad;
         Report(0xB3, {u8(GroupIndex(g)), 0, u8(on ? 0x02 : 0xFE)});
+        if (on) {
+            inspections_.insert(g);
+        } else {
+            inspections_.erase(g);
+        }
+        ReportLeds();
     } else if (c == "fault") {
         if (w.size() >= 3 && (w[1] == "bad-checksum" || w[1] == "truncate" || w[1] == "reject" ||
                               w[1] == "silence")) {
@@ -426,6 +485,12 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
         } else {
             if (!num(1, g) || !num(2, e) || !onOff(3, on)) return bad;
             Report(0x92, {u8(GroupIndex(g)), u8(e), u8(on ? 0x01 : 0xFF)});
+            if (on) {
+                faults_.insert(g * 256 + e);
+            } else {
+                faults_.erase(g * 256 + e);
+            }
+            ReportLeds();
         }
     } else if (c == "mark") {
         if (!num(1, g) || !onOff(2, on)) return bad;

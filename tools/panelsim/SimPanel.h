@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ private:
     int GroupIndex(long shown) const;
     const Element* ElementOf(int groupIndex, int number) const;
     std::string CustomerText(int number, int byte9) const;
+    void DisplayPage(const std::string& line);
+    void ReportLeds();
 
     const Installation& model_;
     Sink toPc_;
@@ -93,6 +96,8 @@ private:
     int faultTruncate_ = 0;
     int faultReject_ = 0;
     std::map<int, bool> groupOff_;  // groups switched off, by index
+    std::set<long> fires_, faults_, disabledElements_, inspections_;
+    bool unlocked_ = false;
     std::map<int, std::string> customerTexts_;  // written by the PC, by number * 256 + byte9
     std::string fileBase_;
     int clockHour_ = 14, clockMinute_ = 3, year_ = 26, month_ = 12, day_ = 12, weekday_ = 6;
