@@ -130,9 +130,10 @@ bool FrmMerlux::WritePdf(const QString& path) {
 
 bool FrmMerlux::OpenFile(const QString& path) {
     if (state_.portOpen) {
-        FrmMSG notice(this);
         emit messageShown(Text(1185));
-        if (QApplication::platformName() != "offscreen") notice.exec();
+        if (QApplication::platformName() == "offscreen") return false;
+        FrmMSG notice(this);
+        notice.exec();
         return false;
     }
     pages_->setCurrentWidget(installationPage_);
@@ -1056,7 +1057,11 @@ void FrmMerlux::RunCommand(int id) {
     const shell::GateResult gate = shell::CheckCommand(id, state_);
     if (gate.gate == shell::Gate::Message) return ShowMessageText(gate.messageText);
     if (gate.gate == shell::Gate::Notice) {
-        return ShowMessage(Text(1185));
+        emit messageShown(Text(1185));
+        if (QApplication::platformName() == "offscreen") return;
+        FrmMSG notice(this);
+        notice.exec();
+        return;
     }
     switch (id) {
         case shell::cmd::kExit: close(); return;
