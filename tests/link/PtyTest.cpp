@@ -122,8 +122,12 @@ TEST(LinkPty, MonitorAgainstTheSimulatedPanel) {
     const auto device = panel.ReadLine();
     ASSERT_TRUE(device && device->rfind("/dev/", 0) == 0) << device.value_or("(nothing)");
 
-    Child monitor({bin + "merlux-cli", "monitor", "--port", *device, "--file", file.string()});
+    Child monitor(
+        {bin + "merlux-cli", "monitor", "--port", *device, "--file", file.string(), "--traffic"});
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"open"})")) << Seen(monitor);
+    // The first telegram written is the initialisation request with sequence number 1.
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"tx","hex":"0F-50-0F-01-01-00-11-)")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"rx","hex":"0F-10-50-)")) << Seen(monitor);
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"online"})")) << Seen(monitor);
     EXPECT_EQ(Seen(monitor).find("Dateidifferenz"), std::string::npos) << Seen(monitor);
 
@@ -142,8 +146,11 @@ TEST(LinkPty, MonitorAgainstTheSimulatedPanel) {
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"entry","op":"add","category":"Abschaltungen","key":"AM012")"))
         << Seen(monitor);
 
-    monitor.Send("GroupSwitch 999 off");
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"error")")) << Seen(monitor);
+    for (const char* bad : {"GroupSwitch 999 off", "ElementSwitch 12", "KeyPress ZZ",
+                            "CustomerTextWrite group 4 \"unterminated", "Reboot"}) {
+        monitor.Send(bad);
+        ASSERT_TRUE(monitor.WaitFor(R"({"t":"error")")) << bad << "\n" << Seen(monitor);
+    }
 
     monitor.CloseInput();  // the end of stdin disconnects
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"closed"})")) << Seen(monitor);
