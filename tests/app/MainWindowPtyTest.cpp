@@ -62,6 +62,12 @@ TEST_F(MainWindowOnline, FireAppearsColoursTheTreesAndDisconnectRestoresOffline)
     EXPECT_EQ(connect->text(), QString::fromStdString(LangText(43)));
     EXPECT_FALSE(window_->findChild<QPushButton*>("Refresh")->isEnabled());
 
+    // While the port is open the network logging opens the notice instead.
+    QSignalSpy messages(window_.get(), &FrmMerlux::messageShown);
+    window_->RunCommand(27);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().at(0).toString(), QString::fromStdString(LangText(1185)));
+
     Tell("fire 5 3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return StateEntry("FE005/003") != nullptr; }, kTimeoutMs));
     EXPECT_EQ(StateEntry("FE005/003")->text(0), "005/003");
