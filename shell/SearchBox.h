@@ -27,13 +27,13 @@ const ErrorCodeRow* FindErrorCode(int value);
 std::vector<std::string> LineComputerEntries();   // "01h" .. "0Ch" (values 1 to 12)
 std::vector<std::string> SpecificationEntries();  // "00h" .. "FFh"
 
-// The connection decoded from the first specification byte for an error code value:
+// The connection decoded from the first "Spez1." byte for an error code value:
 // 00220 maps 81h/82h to 1 and 83h/84h to 3, 00219 maps 01h..04h to 1..4, every other case
 // gives the byte's value.
 int DecodeConnection(int errorCodeValue, int spec1);
 
 // The key of the element node that "Anzeigen" marks: "Platz" + line computer + "AS" +
-// connection + "EL" + second specification byte.
+// connection + "EL" + the "Spez2." byte.
 std::string ErrorListingNodeKey(int lineComputer, int connection, int spec2);
 
 }  // namespace merlux::shell
