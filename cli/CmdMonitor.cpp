@@ -32,11 +32,21 @@ std::string Json(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -62,7 +72,7 @@ std::string Text(int n, const char* fallback) {
 
 // Prints what the link announces, as the monitor contract says.
 class JsonPrinter : public LinkObserver {
-public:
+  public:
     explicit JsonPrinter(const PanelLink& link) : link_(link) {}
 
     void LinkStateChanged(LinkState s) override {
@@ -86,8 +96,8 @@ public:
     void EntryRemoved(const std::string& c, const std::string& k) override {
         const std::string t = texts_[{c, k}];
         texts_.erase({c, k});
-        Print("{\"t\":\"entry\",\"op\":\"remove\",\"category\":" + Json(c) + ",\"key\":" +
-              Json(k) + ",\"text\":" + Json(t) + "}");
+        Print("{\"t\":\"entry\",\"op\":\"remove\",\"category\":" + Json(c) + ",\"key\":" + Json(k) +
+              ",\"text\":" + Json(t) + "}");
     }
     void SkeletonBuilt() override { texts_.clear(); }
     void CaptionChanged(const std::string& c, const std::string& t) override {
@@ -100,8 +110,8 @@ public:
     void ValueChanged(PanelValue v, int index) override {
         std::string name = PanelValueName(v);
         if (v == PanelValue::PanelTexts) name += "[" + std::to_string(index) + "]";
-        Print("{\"t\":\"value\",\"name\":" + Json(name) + ",\"value\":" +
-              Json(PanelValueText(link_.Values(), v, index)) + "}");
+        Print("{\"t\":\"value\",\"name\":" + Json(name) +
+              ",\"value\":" + Json(PanelValueText(link_.Values(), v, index)) + "}");
     }
     void EventLogLine(LogCategory, const std::string& line) override {
         Print("{\"t\":\"log\",\"text\":" + Json(line) + "}");
@@ -121,7 +131,7 @@ public:
               Json(n.caption + "\n" + n.text + (n.details.empty() ? "" : "\n" + n.details)) + "}");
     }
 
-private:
+  private:
     const PanelLink& link_;
     int currentStep_ = 0;
     std::map<std::pair<std::string, std::string>, std::string> texts_;
@@ -150,7 +160,7 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 class Monitor {
-public:
+  public:
     Monitor(PanelLink& link, const link::Installation& facts) : link_(link), facts_(facts) {}
 
     // Runs one command line; returns an error text or "".
@@ -256,7 +266,7 @@ public:
         return "";
     }
 
-private:
+  private:
     bool Args(size_t n) const { return words_.size() == n + 1; }
     bool Num(size_t i, long& v, long lo = 0, long hi = 99999, int base = 10) const {
         if (i >= words_.size()) return false;
@@ -299,12 +309,14 @@ private:
         return number >= (kind == "group" || kind == "element" ? 1 : 0) && number <= 255;
     }
     static bool IsKnown(const std::string& c) {
-        static const char* known[] = {
-            "GroupSwitch", "ElementSwitch", "GroupInspection", "ElementInspection", "TestAlarm",
-            "ElementStateRequest", "SwitchAll", "ActivateOutput", "SwitchOutput", "BuzzerOff",
-            "KeyPress", "AccessUnlock", "AccessLock", "AlarmCounter", "CustomerTextRequest",
-            "CustomerTextWrite", "LineReadout", "QuiescentValue", "EventMemoryRead", "SetTime",
-            "SetDate", "Disconnect"};
+        static const char* known[] = {"GroupSwitch",       "ElementSwitch",  "GroupInspection",
+                                      "ElementInspection", "TestAlarm",      "ElementStateRequest",
+                                      "SwitchAll",         "ActivateOutput", "SwitchOutput",
+                                      "BuzzerOff",         "KeyPress",       "AccessUnlock",
+                                      "AccessLock",        "AlarmCounter",   "CustomerTextRequest",
+                                      "CustomerTextWrite", "LineReadout",    "QuiescentValue",
+                                      "EventMemoryRead",   "SetTime",        "SetDate",
+                                      "Disconnect"};
         for (const char* k : known) {
             if (c == k) return true;
         }
@@ -418,7 +430,8 @@ int RunMonitor(const std::vector<std::string>& args) {
     return QCoreApplication::exec();
 }
 
-Register reg{{"monitor", "monitor --port DEVICE --file FILE [--traffic]   the panel link as JSON lines",
+Register reg{{"monitor",
+              "monitor --port DEVICE --file FILE [--traffic]   the panel link as JSON lines",
               RunMonitor}};
 
 }  // namespace

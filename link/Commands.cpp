@@ -63,10 +63,17 @@ CommandTelegram GroupElement(uint8_t code, int group, int element, int state) {
 bool ControlKindForType(int controlType, ObjectKind& kind) {
     switch (controlType) {
         case 2:
-        case 9: kind = ObjectKind::Control; return true;
-        case 6: kind = ObjectKind::ControlType6; return true;
-        case 10: kind = ObjectKind::ControlType10; return true;
-        default: return false;
+        case 9:
+            kind = ObjectKind::Control;
+            return true;
+        case 6:
+            kind = ObjectKind::ControlType6;
+            return true;
+        case 10:
+            kind = ObjectKind::ControlType10;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -107,8 +114,8 @@ CommandTelegram CustomerTextRequest(int part, int number, int byte9) {
     return Service(0x77, {{8, number}, {9, byte9}, {10, 3}, {11, part}});
 }
 CommandTelegram CustomerTextWrite(int part, int number, int byte9, const std::string& oemHalf) {
-    CommandTelegram c = Build(kLongLength, kFromService, 2, 0xF0,
-                              {{8, number}, {9, byte9}, {10, 3}, {11, part}});
+    CommandTelegram c =
+        Build(kLongLength, kFromService, 2, 0xF0, {{8, number}, {9, byte9}, {10, 3}, {11, part}});
     for (int i = 0; i < 20; ++i) {
         c.bytes[11 + i] = i < static_cast<int>(oemHalf.size()) ? static_cast<uint8_t>(oemHalf[i])
                                                                : static_cast<uint8_t>(' ');

@@ -25,16 +25,16 @@ struct CommandTelegram {
 };
 
 // Parameter conventions.
-inline constexpr uint8_t kSwitchOn = 2;       // switching and inspection: on
-inline constexpr uint8_t kSwitchOff = 0xFE;   // switching and inspection: off
-inline constexpr uint8_t kStart = 1;          // start, activate, on
-inline constexpr uint8_t kStop = 0xFF;        // stop, reset, off
+inline constexpr uint8_t kSwitchOn = 2;      // switching and inspection: on
+inline constexpr uint8_t kSwitchOff = 0xFE;  // switching and inspection: off
+inline constexpr uint8_t kStart = 1;         // start, activate, on
+inline constexpr uint8_t kStop = 0xFF;       // stop, reset, off
 constexpr uint8_t SwitchState(bool on) { return on ? kSwitchOn : kSwitchOff; }
 constexpr uint8_t StartStop(bool on) { return on ? kStart : kStop; }
 
 // Object kinds of controls and alarm devices.
 enum class ObjectKind : uint8_t {
-    Control = 0xFE,       // control of type 2 or 9
+    Control = 0xFE,  // control of type 2 or 9
     ControlType6 = 0xEF,
     ControlType10 = 0xEA,
     AlarmDevice = 0xFD,

@@ -54,10 +54,20 @@ constexpr StateText kElementStates[] = {
 
 bool IsLiveStateCode(uint8_t code) {
     switch (code) {
-        case 0x80: case 0x82: case 0x83: case 0x86: case 0x91: case 0x92: case 0x93:
-        case 0x94: case 0x95: case 0x9D: case 0x9E:
+        case 0x80:
+        case 0x82:
+        case 0x83:
+        case 0x86:
+        case 0x91:
+        case 0x92:
+        case 0x93:
+        case 0x94:
+        case 0x95:
+        case 0x9D:
+        case 0x9E:
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -65,18 +75,30 @@ bool IsLiveStateCode(uint8_t code) {
 
 const char* PanelValueName(PanelValue v) {
     switch (v) {
-        case PanelValue::CpuVersionText: return "CpuVersionText";
-        case PanelValue::PanelClock: return "PanelClock";
-        case PanelValue::PanelFileName: return "PanelFileName";
-        case PanelValue::ProgVersionText: return "ProgVersionText";
-        case PanelValue::ProgDateText: return "ProgDateText";
-        case PanelValue::ProgTimeText: return "ProgTimeText";
-        case PanelValue::PanelAlarmCount: return "PanelAlarmCount";
-        case PanelValue::PanelTexts: return "PanelTexts";
-        case PanelValue::CustomerTextPart1: return "CustomerTextPart1";
-        case PanelValue::CustomerTextPart2: return "CustomerTextPart2";
-        case PanelValue::PrinterLinesLeft: return "PrinterLinesLeft";
-        case PanelValue::EventCounter: return "EventCounter";
+        case PanelValue::CpuVersionText:
+            return "CpuVersionText";
+        case PanelValue::PanelClock:
+            return "PanelClock";
+        case PanelValue::PanelFileName:
+            return "PanelFileName";
+        case PanelValue::ProgVersionText:
+            return "ProgVersionText";
+        case PanelValue::ProgDateText:
+            return "ProgDateText";
+        case PanelValue::ProgTimeText:
+            return "ProgTimeText";
+        case PanelValue::PanelAlarmCount:
+            return "PanelAlarmCount";
+        case PanelValue::PanelTexts:
+            return "PanelTexts";
+        case PanelValue::CustomerTextPart1:
+            return "CustomerTextPart1";
+        case PanelValue::CustomerTextPart2:
+            return "CustomerTextPart2";
+        case PanelValue::PrinterLinesLeft:
+            return "PrinterLinesLeft";
+        case PanelValue::EventCounter:
+            return "EventCounter";
     }
     return "";
 }
@@ -84,26 +106,34 @@ const char* PanelValueName(PanelValue v) {
 std::string PanelValueText(const PanelValues& v, PanelValue which, int index) {
     auto part = [](int n) { return n < 0 ? std::string("--") : Two(n); };
     switch (which) {
-        case PanelValue::CpuVersionText: return v.cpuVersionText;
+        case PanelValue::CpuVersionText:
+            return v.cpuVersionText;
         case PanelValue::PanelClock: {
             const PanelClockValue& c = v.panelClock;
-            return part(c.hour) + ":" + part(c.minute) + " " + part(c.day) + "." +
-                   part(c.month) + "." + part(c.year);
+            return part(c.hour) + ":" + part(c.minute) + " " + part(c.day) + "." + part(c.month) +
+                   "." + part(c.year);
         }
-        case PanelValue::PanelFileName: return v.panelFileName;
-        case PanelValue::ProgVersionText: return v.progVersionText;
-        case PanelValue::ProgDateText: return v.progDateText;
-        case PanelValue::ProgTimeText: return v.progTimeText;
+        case PanelValue::PanelFileName:
+            return v.panelFileName;
+        case PanelValue::ProgVersionText:
+            return v.progVersionText;
+        case PanelValue::ProgDateText:
+            return v.progDateText;
+        case PanelValue::ProgTimeText:
+            return v.progTimeText;
         case PanelValue::PanelAlarmCount:
             return v.panelAlarmCount ? Dec(*v.panelAlarmCount) : std::string();
         case PanelValue::PanelTexts:
-            return index >= 0 && index < static_cast<int>(v.panelTexts.size())
-                       ? v.panelTexts[index]
-                       : std::string();
-        case PanelValue::CustomerTextPart1: return v.customerTextPart1;
-        case PanelValue::CustomerTextPart2: return v.customerTextPart2;
-        case PanelValue::PrinterLinesLeft: return Dec(v.printerLinesLeft);
-        case PanelValue::EventCounter: return Dec(v.eventCounter);
+            return index >= 0 && index < static_cast<int>(v.panelTexts.size()) ? v.panelTexts[index]
+                                                                               : std::string();
+        case PanelValue::CustomerTextPart1:
+            return v.customerTextPart1;
+        case PanelValue::CustomerTextPart2:
+            return v.customerTextPart2;
+        case PanelValue::PrinterLinesLeft:
+            return Dec(v.printerLinesLeft);
+        case PanelValue::EventCounter:
+            return Dec(v.eventCounter);
     }
     return {};
 }
@@ -180,7 +210,8 @@ void PanelLink::InitStep(int step) {
             initPending_ = false;
             observers_.Notify([](LinkObserver& o) { o.ControlSwitchButtonsEnabled(); });
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -195,23 +226,23 @@ void PanelLink::DispatchTelegram(std::span<const uint8_t> t) {
         Send(link::Command13(false));
         Send(link::Command15(false));
     }
-    if (code == 0x70) Send(link::VersionRequestCyclic());                  // 2
+    if (code == 0x70) Send(link::VersionRequestCyclic());                        // 2
     if (panelOnline_ && code == 0x13 && b10 == 0x01) Send(link::InitPhase3A());  // 3
-    if (initialising && code == 0x10 && b10 == 0x01) InitStep(2);          // 4
-    if (initialising && code == 0x13) InitStep(3);                         // 5
-    if (initialising && code == 0x1E) initPending_ = false;                // 6
-    if (initialising && code == 0x15 && b10 == 0xFF) InitStep(4);          // 7
+    if (initialising && code == 0x10 && b10 == 0x01) InitStep(2);                // 4
+    if (initialising && code == 0x13) InitStep(3);                               // 5
+    if (initialising && code == 0x1E) initPending_ = false;                      // 6
+    if (initialising && code == 0x15 && b10 == 0xFF) InitStep(4);                // 7
     auto forward = [&](ServiceTelegram kind) {
         observers_.Notify([&](LinkObserver& o) { o.ServiceAnswer(kind, t); });
     };
-    if (code == 0x14 && lineReadoutRunning_ && panelOnline_) {            // 8
+    if (code == 0x14 && lineReadoutRunning_ && panelOnline_) {  // 8
         forward(ServiceTelegram::LineReadoutProgress);
     }
-    if (code == 0x2A) forward(ServiceTelegram::LineReadoutElement);        // 9
-    if (code == 0x39) ProgrammingDate(t);                                  // 10
-    if (code == 0x62) ElementStateAnswer(t);                               // 11
-    if (code == 0x63) live_.Handle(t);                                     // 12
-    if (code == 0x69) {                                                    // 13
+    if (code == 0x2A) forward(ServiceTelegram::LineReadoutElement);  // 9
+    if (code == 0x39) ProgrammingDate(t);                            // 10
+    if (code == 0x62) ElementStateAnswer(t);                         // 11
+    if (code == 0x63) live_.Handle(t);                               // 12
+    if (code == 0x69) {                                              // 13
         forward(ServiceTelegram::GroupStateLeds);
         if (initWindow_.open) {
             initWindow_.steps[3] = StepMark::Done;
@@ -219,27 +250,27 @@ void PanelLink::DispatchTelegram(std::span<const uint8_t> t) {
             observers_.Notify([this](LinkObserver& o) { o.InitWindowChanged(initWindow_); });
         }
     }
-    if (code == 0x73) AlarmCounterAnswer(t);                               // 14
+    if (code == 0x73) AlarmCounterAnswer(t);                                         // 14
     if (code == 0x6F && quiescentWanted_) forward(ServiceTelegram::QuiescentValue);  // 15
-    if (code == 0x70) Version(t);                                          // 16
-    if (code == 0x78) Time(t);                                             // 17
-    if (code == 0x79) Date(t, true);                                       // 18
-    if (IsLiveStateCode(code)) live_.Handle(t);                            // 19
+    if (code == 0x70) Version(t);                                                    // 16
+    if (code == 0x78) Time(t);                                                       // 17
+    if (code == 0x79) Date(t, true);                                                 // 18
+    if (IsLiveStateCode(code)) live_.Handle(t);                                      // 19
     // 20: code 0x90 needs nothing.
-    if (code == 0xB0) PrinterStart(t);                                     // 21
-    if (code == 0xB1) PrinterLine(t);                                      // 22
-    if (code == 0xB2 || code == 0xB3) live_.Handle(t);                     // 23
-    if (code == 0xB9) forward(ServiceTelegram::AccessReply);               // 24
-    if (code == 0xC9) Date(t, false);                                      // 25
-    if (code == 0xF0) CustomerTextHalf(t);                                 // 26
-    if (code == 0xF3 && !panelOnline_) FileNameAndVersion(t);              // 27
-    if (code == 0xF5) EventMemory(t);                                      // 28
-    if (code == 0xF7) forward(ServiceTelegram::DisplayFill);               // 29
-    if (code == 0xF8) forward(ServiceTelegram::DisplayText);               // 30
-    if (code == 0xF9) PanelText(t);                                        // 31
+    if (code == 0xB0) PrinterStart(t);                         // 21
+    if (code == 0xB1) PrinterLine(t);                          // 22
+    if (code == 0xB2 || code == 0xB3) live_.Handle(t);         // 23
+    if (code == 0xB9) forward(ServiceTelegram::AccessReply);   // 24
+    if (code == 0xC9) Date(t, false);                          // 25
+    if (code == 0xF0) CustomerTextHalf(t);                     // 26
+    if (code == 0xF3 && !panelOnline_) FileNameAndVersion(t);  // 27
+    if (code == 0xF5) EventMemory(t);                          // 28
+    if (code == 0xF7) forward(ServiceTelegram::DisplayFill);   // 29
+    if (code == 0xF8) forward(ServiceTelegram::DisplayText);   // 30
+    if (code == 0xF9) PanelText(t);                            // 31
     // 32: code 0xFA needs nothing.
-    if (code == 0xFD) SwitchAllAnswer(t);                                  // 33
-    if (code == 0xFF) live_.Handle(t);                                     // 34
+    if (code == 0xFD) SwitchAllAnswer(t);  // 33
+    if (code == 0xFF) live_.Handle(t);     // 34
 }
 
 void PanelLink::Version(std::span<const uint8_t> t) {
@@ -328,8 +359,7 @@ void PanelLink::FileNameAndVersion(std::span<const uint8_t> t) {
 
 void PanelLink::ElementStateAnswer(std::span<const uint8_t> t) {
     if (ByteAt(t, 9) == 0) return;
-    const std::string label =
-        Pad3(ByteAt(t, 8) + inst_.GroupBase() - 1) + "/" + Pad3(ByteAt(t, 9));
+    const std::string label = Pad3(ByteAt(t, 8) + inst_.GroupBase() - 1) + "/" + Pad3(ByteAt(t, 9));
     std::string state;
     for (const StateText& s : kElementStates) {
         if (s.code == ByteAt(t, 10)) state = LangText(s.text);
@@ -389,12 +419,21 @@ void PanelLink::EventMemory(std::span<const uint8_t> t) {
                     ++values_.eventCounter;
                     SetValue(PanelValue::EventCounter);
                     break;
-                case 0x01: text = frag + "\n"; break;
-                case 0x02: text = "\t" + frag; break;
+                case 0x01:
+                    text = frag + "\n";
+                    break;
+                case 0x02:
+                    text = "\t" + frag;
+                    break;
                 case 0x03:
-                case 0x04: text = frag; break;
-                case 0x05: text = frag + "\r\n"; break;
-                default: return;
+                case 0x04:
+                    text = frag;
+                    break;
+                case 0x05:
+                    text = frag + "\r\n";
+                    break;
+                default:
+                    return;
             }
             observers_.Notify([&](LinkObserver& o) { o.EventMemoryText(text, progress); });
             break;
@@ -405,7 +444,8 @@ void PanelLink::EventMemory(std::span<const uint8_t> t) {
             observers_.Notify([&](LinkObserver& o) { o.EventMemoryEnd(text); });
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

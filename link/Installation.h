@@ -11,7 +11,7 @@
 namespace merlux::link {
 
 class Installation {
-public:
+  public:
     virtual ~Installation() = default;
     virtual int GroupBase() const = 0;
     virtual int ControlBase() const = 0;
@@ -37,7 +37,7 @@ public:
 // have a node keyed as the overview trees key them ("MG" + index, "S:" and "A:" + the
 // shown number); element nodes only where `elementNodes` names them ("GGG/EEE" -> key).
 class FixedInstallation : public Installation {
-public:
+  public:
     int groupBase = 1;
     int controlBase = 0;
     int alarmBase = 0;

@@ -69,19 +69,19 @@ enum class ServiceTelegram {
 };
 
 class LinkObserver {
-public:
+  public:
     virtual ~LinkObserver() = default;
 
     // Link.
     virtual void LinkStateChanged(LinkState) {}
     virtual void Message(const std::string& /*text*/) {}  // a message box
-    virtual void RefreshEnabled() {}                       // opening the port failed
-    virtual void SwitchAllButtonsEnabled() {}              // the watchdog saw traffic
-    virtual void ControlSwitchButtonsEnabled() {}          // the panel came online
+    virtual void RefreshEnabled() {}                      // opening the port failed
+    virtual void SwitchAllButtonsEnabled() {}             // the watchdog saw traffic
+    virtual void ControlSwitchButtonsEnabled() {}         // the panel came online
     virtual void Activity(int /*trayPicture 0-5*/, int /*activityBar 0-9*/) {}
     virtual void TelegramSent(std::span<const uint8_t>) {}      // while MonitorOpen
     virtual void TelegramReceived(std::span<const uint8_t>) {}  // good ones, while MonitorOpen
-    virtual void QueueCountShown(size_t) {}                      // at a grant, while MonitorOpen
+    virtual void QueueCountShown(size_t) {}                     // at a grant, while MonitorOpen
 
     // Dispatcher.
     virtual void InitWindowChanged(const InitWindowState&) {}

@@ -7,10 +7,10 @@
 namespace merlux::link {
 namespace {
 
-constexpr uint8_t kCome = 0x01;       // fire, alarm, activation, fault: the event comes
-constexpr uint8_t kGo = 0xFF;         // ... the event goes
-constexpr uint8_t kOffState = 0xFE;   // disablement / inspection: switched off, inspection off
-constexpr uint8_t kOnState = 0x02;    // ... switched on again, inspection on
+constexpr uint8_t kCome = 0x01;      // fire, alarm, activation, fault: the event comes
+constexpr uint8_t kGo = 0xFF;        // ... the event goes
+constexpr uint8_t kOffState = 0xFE;  // disablement / inspection: switched off, inspection off
+constexpr uint8_t kOnState = 0x02;   // ... switched on again, inspection on
 
 constexpr int kIconFire = 38;
 constexpr int kIconInspectionAlarm = 39;
@@ -26,8 +26,8 @@ std::string Dec(long n) { return std::to_string(n); }
 EventLogSettings EventLogSettings::AllOn() {
     EventLogSettings s;
     s.running = true;
-    s.categories = {LogCategory::Inspektionsalarm, LogCategory::Feueralarm,
-                    LogCategory::Ausloesung, LogCategory::Stoerung, LogCategory::Abschaltung};
+    s.categories = {LogCategory::Inspektionsalarm, LogCategory::Feueralarm, LogCategory::Ausloesung,
+                    LogCategory::Stoerung, LogCategory::Abschaltung};
     return s;
 }
 
@@ -73,23 +73,43 @@ void LiveState::Recaption(const char* category, Caption caption) {
     const std::string n = Dec(static_cast<long>(tree_.Count(category)));
     std::string text;
     switch (caption) {
-        case Caption::Fire: text = LangText(1127) + " (" + n + ")"; break;
-        case Caption::InspectionAlarm: text = LangText(592) + "(" + n + ")"; break;
-        case Caption::Disablement: text = LangText(589) + " (" + n + ")"; break;
-        case Caption::GroupDisablement63: text = LangText(1125) + " (" + n + ")"; break;
-        case Caption::Inspection: text = LangText(1124) + " (" + n + ")"; break;
-        case Caption::Activation: text = LangText(596) + "(" + n + ")"; break;
-        case Caption::ElementFault: text = LangText(1129) + " (" + n + ")"; break;
-        case Caption::ElementFault93: text = LangText(590) + "(" + n + ")"; break;
-        case Caption::OtherFault: text = "Störungen (" + n + ")"; break;
-        case Caption::OtherFault93: text = LangText(602) + "(" + n + ")"; break;
+        case Caption::Fire:
+            text = LangText(1127) + " (" + n + ")";
+            break;
+        case Caption::InspectionAlarm:
+            text = LangText(592) + "(" + n + ")";
+            break;
+        case Caption::Disablement:
+            text = LangText(589) + " (" + n + ")";
+            break;
+        case Caption::GroupDisablement63:
+            text = LangText(1125) + " (" + n + ")";
+            break;
+        case Caption::Inspection:
+            text = LangText(1124) + " (" + n + ")";
+            break;
+        case Caption::Activation:
+            text = LangText(596) + "(" + n + ")";
+            break;
+        case Caption::ElementFault:
+            text = LangText(1129) + " (" + n + ")";
+            break;
+        case Caption::ElementFault93:
+            text = LangText(590) + "(" + n + ")";
+            break;
+        case Caption::OtherFault:
+            text = "Störungen (" + n + ")";
+            break;
+        case Caption::OtherFault93:
+            text = LangText(602) + "(" + n + ")";
+            break;
     }
     tree_.SetCaption(category, text);
     observers_.Notify([&](LinkObserver& o) { o.CaptionChanged(category, text); });
 }
 
-void LiveState::Add(const char* category, const std::string& key, const std::string& text,
-                    int icon, Caption caption) {
+void LiveState::Add(const char* category, const std::string& key, const std::string& text, int icon,
+                    Caption caption) {
     if (tree_.Add(category, key, text, icon)) {
         observers_.Notify([&](LinkObserver& o) { o.EntryAdded(category, key, text, icon); });
     }
@@ -118,22 +138,51 @@ void LiveState::Log(LogCategory c, const std::string& line) {
 
 void LiveState::Handle(std::span<const uint8_t> t) {
     switch (ByteAt(t, 7)) {
-        case 0x63: GroupState(t); break;
-        case 0x80: Fire(t, false); break;
-        case 0x86: Fire(t, true); break;
-        case 0x82: InspectionAlarm(t); break;
-        case 0x83: Activation(t); break;
-        case 0x91: Fault91(t); break;
-        case 0x92: Fault92(t); break;
-        case 0x93: Fault93(t); break;
-        case 0x94: Fault9495(t, false); break;
-        case 0x95: Fault9495(t, true); break;
+        case 0x63:
+            GroupState(t);
+            break;
+        case 0x80:
+            Fire(t, false);
+            break;
+        case 0x86:
+            Fire(t, true);
+            break;
+        case 0x82:
+            InspectionAlarm(t);
+            break;
+        case 0x83:
+            Activation(t);
+            break;
+        case 0x91:
+            Fault91(t);
+            break;
+        case 0x92:
+            Fault92(t);
+            break;
+        case 0x93:
+            Fault93(t);
+            break;
+        case 0x94:
+            Fault9495(t, false);
+            break;
+        case 0x95:
+            Fault9495(t, true);
+            break;
         case 0x9D:
-        case 0x9E: Fault9D9E(t); break;
-        case 0xB2: Disablement(t); break;
-        case 0xB3: Inspection(t); break;
-        case 0xFF: GroupMark(t); break;
-        default: break;
+        case 0x9E:
+            Fault9D9E(t);
+            break;
+        case 0xB2:
+            Disablement(t);
+            break;
+        case 0xB3:
+            Inspection(t);
+            break;
+        case 0xFF:
+            GroupMark(t);
+            break;
+        default:
+            break;
     }
 }
 
@@ -188,8 +237,8 @@ void LiveState::InspectionAlarm(std::span<const uint8_t> t) {
         auto& seen = f.state == kCome ? loggedAlarms_ : loggedAlarmEnds_;
         if (!seen.insert(addr).second) return;
     }
-    Log(LogCategory::Inspektionsalarm, LangText(652) + " " + LangText(655) + addr + " " +
-                                           LangText(f.state == kCome ? 653 : 654));
+    Log(LogCategory::Inspektionsalarm,
+        LangText(652) + " " + LangText(655) + addr + " " + LangText(f.state == kCome ? 653 : 654));
     if (f.state == kCome) {
         ++alarmLogCount_;
         const long n = alarmLogCount_;
@@ -204,11 +253,24 @@ void LiveState::Activation(std::span<const uint8_t> t) {
     const char* keyPrefix = nullptr;
     int logText = 0;
     switch (f.b9) {
-        case 0xFE: keyPrefix = "SA"; logText = 656; break;
-        case 0xEA: keyPrefix = "SAT"; logText = 658; break;
-        case 0xEF: keyPrefix = "SAL"; logText = 659; break;
-        case 0xFD: keyPrefix = "AA"; logText = 657; break;
-        default: return;
+        case 0xFE:
+            keyPrefix = "SA";
+            logText = 656;
+            break;
+        case 0xEA:
+            keyPrefix = "SAT";
+            logText = 658;
+            break;
+        case 0xEF:
+            keyPrefix = "SAL";
+            logText = 659;
+            break;
+        case 0xFD:
+            keyPrefix = "AA";
+            logText = 657;
+            break;
+        default:
+            return;
     }
     const bool alarm = f.b9 == 0xFD;
     const int shown = f.b8 + (alarm ? inst_.AlarmBase() : inst_.ControlBase());
@@ -223,8 +285,8 @@ void LiveState::Activation(std::span<const uint8_t> t) {
     Colour(alarm ? TreeKind::Alarms : TreeKind::Controls,
            alarm ? inst_.AlarmNodeKey(f.b8) : inst_.ControlNodeKey(f.b8),
            on ? Highlight::Red : Highlight::White);
-    Log(LogCategory::Ausloesung, LangText(logText) + " " + Dec(shown) + " " + objectText + " " +
-                                     LangText(on ? 660 : 661));
+    Log(LogCategory::Ausloesung,
+        LangText(logText) + " " + Dec(shown) + " " + objectText + " " + LangText(on ? 660 : 661));
 }
 
 void LiveState::Fault91(std::span<const uint8_t> t) {
@@ -254,13 +316,27 @@ void LiveState::Fault91(std::span<const uint8_t> t) {
     if (come) {
         std::string text;
         switch (f.b9) {
-            case 0xF1: text = "Linienrechner: " + f.ggg; break;
-            case 0xF8: text = "ÜE: " + f.ggg; break;
-            case 0xFC: text = "Anzeige: " + f.ggg; break;
-            case 0xFE: text = "Steuerung: " + Pad3(inst_.ControlBase() + f.shownGroup - 1); break;
-            case 0xBF: text = "Drucker: " + f.ggg; break;
-            case 0xFD: text = "Alarmierung: " + Pad3(inst_.AlarmBase() + f.shownGroup - 1); break;
-            default: text = f.ggg + "/" + f.eee; break;
+            case 0xF1:
+                text = "Linienrechner: " + f.ggg;
+                break;
+            case 0xF8:
+                text = "ÜE: " + f.ggg;
+                break;
+            case 0xFC:
+                text = "Anzeige: " + f.ggg;
+                break;
+            case 0xFE:
+                text = "Steuerung: " + Pad3(inst_.ControlBase() + f.shownGroup - 1);
+                break;
+            case 0xBF:
+                text = "Drucker: " + f.ggg;
+                break;
+            case 0xFD:
+                text = "Alarmierung: " + Pad3(inst_.AlarmBase() + f.shownGroup - 1);
+                break;
+            default:
+                text = f.ggg + "/" + f.eee;
+                break;
         }
         Add(category::kElementFaults, key, text, kIconFault, Caption::ElementFault);
     } else if (go) {
@@ -302,8 +378,9 @@ void LiveState::Fault93(std::span<const uint8_t> t) {
         if (come) {
             const std::string text = LangText(textNo) + " " + f.nnn + " " + LangText(668);
             if (tree_.Add(category::kOther, key, text, kIconFault)) {
-                observers_.Notify(
-                    [&](LinkObserver& o) { o.EntryAdded(category::kOther, key, text, kIconFault); });
+                observers_.Notify([&](LinkObserver& o) {
+                    o.EntryAdded(category::kOther, key, text, kIconFault);
+                });
             }
         } else if (tree_.Remove(category::kOther, key)) {
             observers_.Notify([&](LinkObserver& o) { o.EntryRemoved(category::kOther, key); });
@@ -312,8 +389,8 @@ void LiveState::Fault93(std::span<const uint8_t> t) {
     }
     const std::string key = "ES" + Dec(f.b8) + "/" + Dec(f.b9);
     if (come) {
-        Add(category::kElementFaults, key, f.g + "/" + Dec(f.b9) + " " + LangText(670),
-            kIconFault, Caption::ElementFault93);
+        Add(category::kElementFaults, key, f.g + "/" + Dec(f.b9) + " " + LangText(670), kIconFault,
+            Caption::ElementFault93);
     } else {
         Remove(category::kElementFaults, key, Caption::ElementFault93);
     }
@@ -383,7 +460,8 @@ void LiveState::Disablement(std::span<const uint8_t> t) {
         return;
     }
     if (f.b9 == 0x00) {
-        Colour(TreeKind::Groups, inst_.GroupNodeKey(f.b8), off ? Highlight::Blue : Highlight::White);
+        Colour(TreeKind::Groups, inst_.GroupNodeKey(f.b8),
+               off ? Highlight::Blue : Highlight::White);
         if (off) {
             Add(category::kGroupDisablements, "AM" + f.ggg, f.ggg, kIconDisablement,
                 Caption::Disablement);
@@ -410,11 +488,20 @@ void LiveState::Disablement(std::span<const uint8_t> t) {
     }
     int kindText = 0;
     switch (f.b9) {
-        case 0xFE: kindText = 571; break;
-        case 0xEF: kindText = 578; break;
-        case 0xEA: kindText = 580; break;
-        case 0xFD: kindText = 572; break;
-        default: return;  // 0xEC is not logged
+        case 0xFE:
+            kindText = 571;
+            break;
+        case 0xEF:
+            kindText = 578;
+            break;
+        case 0xEA:
+            kindText = 580;
+            break;
+        case 0xFD:
+            kindText = 572;
+            break;
+        default:
+            return;  // 0xEC is not logged
     }
     Log(LogCategory::Abschaltung,
         LangText(671) + " " + LangText(kindText) + ": " + Dec(shown) + " " + onOff);
@@ -464,7 +551,8 @@ void LiveState::GroupState(std::span<const uint8_t> t) {
             Remove(category::kGroupInspections, "IM" + f.ggg, Caption::Inspection);
             Remove(category::kGroupDisablements, "AM" + f.ggg, Caption::GroupDisablement63);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

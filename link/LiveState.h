@@ -26,7 +26,7 @@ struct EventLogSettings {
 };
 
 class LiveState {
-public:
+  public:
     LiveState(const Installation& installation, Observers& observers,
               std::function<ClockText()> clock, std::function<bool()> panelOnline);
 
@@ -50,10 +50,18 @@ public:
     Highlight ColourOf(TreeKind tree, const std::string& nodeKey) const;
     long InspectionAlarmLogCount() const { return alarmLogCount_; }
 
-private:
+  private:
     enum class Caption {
-        Fire, InspectionAlarm, Disablement, GroupDisablement63, Inspection, Activation,
-        ElementFault, ElementFault93, OtherFault, OtherFault93,
+        Fire,
+        InspectionAlarm,
+        Disablement,
+        GroupDisablement63,
+        Inspection,
+        Activation,
+        ElementFault,
+        ElementFault93,
+        OtherFault,
+        OtherFault93,
     };
     void Add(const char* category, const std::string& key, const std::string& text, int icon,
              Caption caption);

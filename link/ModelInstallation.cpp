@@ -24,8 +24,7 @@ void CollectElements(const TreeNode& node, std::map<std::string, std::string>& m
     }
 }
 
-std::optional<std::string> Find(const std::map<std::string, std::string>& m,
-                                const std::string& k) {
+std::optional<std::string> Find(const std::map<std::string, std::string>& m, const std::string& k) {
     auto it = m.find(k);
     if (it == m.end()) return std::nullopt;
     return it->second;

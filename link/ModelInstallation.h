@@ -12,7 +12,7 @@
 namespace merlux::link {
 
 class ModelInstallation : public Installation {
-public:
+  public:
     // Both must outlive this view; build a new view after loading another file.
     ModelInstallation(const merlux::Installation& model, const OverviewTrees& trees);
 
@@ -28,7 +28,7 @@ public:
     std::optional<std::string> ControlNodeKey(int index) const override;
     std::optional<std::string> AlarmNodeKey(int index) const override;
 
-private:
+  private:
     const merlux::Installation& model_;
     // First node, in tree order, by the three-digit number its text begins with (group,
     // control and alarm-device trees) or by the address its address node's key begins with.

@@ -9,7 +9,7 @@
 namespace merlux::link {
 
 class Observers {
-public:
+  public:
     void Add(LinkObserver* o) {
         if (o && std::find(list_.begin(), list_.end(), o) == list_.end()) list_.push_back(o);
     }
@@ -20,7 +20,7 @@ public:
         for (size_t i = 0; i < list_.size(); ++i) f(*list_[i]);
     }
 
-private:
+  private:
     std::vector<LinkObserver*> list_;
 };
 

@@ -6,33 +6,48 @@ namespace merlux::link {
 
 const char* LinkStateName(LinkState s) {
     switch (s) {
-        case LinkState::Closed: return "closed";
-        case LinkState::Open: return "open";
-        case LinkState::Online: return "online";
-        case LinkState::Stalled: return "stalled";
-        case LinkState::Closing: return "closing";
+        case LinkState::Closed:
+            return "closed";
+        case LinkState::Open:
+            return "open";
+        case LinkState::Online:
+            return "online";
+        case LinkState::Stalled:
+            return "stalled";
+        case LinkState::Closing:
+            return "closing";
     }
     return "";
 }
 
 const char* TreeKindName(TreeKind t) {
     switch (t) {
-        case TreeKind::Installation: return "installation";
-        case TreeKind::Groups: return "groups";
-        case TreeKind::Controls: return "controls";
-        case TreeKind::Alarms: return "alarms";
+        case TreeKind::Installation:
+            return "installation";
+        case TreeKind::Groups:
+            return "groups";
+        case TreeKind::Controls:
+            return "controls";
+        case TreeKind::Alarms:
+            return "alarms";
     }
     return "";
 }
 
 const char* HighlightName(Highlight h) {
     switch (h) {
-        case Highlight::White: return "white";
-        case Highlight::Blue: return "blue";
-        case Highlight::Yellow: return "yellow";
-        case Highlight::Magenta: return "magenta";
-        case Highlight::Red: return "red";
-        case Highlight::Green: return "green";
+        case Highlight::White:
+            return "white";
+        case Highlight::Blue:
+            return "blue";
+        case Highlight::Yellow:
+            return "yellow";
+        case Highlight::Magenta:
+            return "magenta";
+        case Highlight::Red:
+            return "red";
+        case Highlight::Green:
+            return "green";
     }
     return "";
 }
@@ -40,8 +55,9 @@ const char* HighlightName(Highlight h) {
 PanelLink::PanelLink(LinkHost& host, const Installation& installation)
     : host_(host),
       inst_(installation),
-      live_(installation, observers_, [this] { return host_.Now(); },
-            [this] { return panelOnline_; }) {}
+      live_(
+          installation, observers_, [this] { return host_.Now(); },
+          [this] { return panelOnline_; }) {}
 
 LinkState PanelLink::State() const {
     if (closeRequested_) return LinkState::Closing;
@@ -66,11 +82,15 @@ void PanelLink::Send(const CommandTelegram& c) {
     Bytes bytes = Stamp(c, txSequence_);
     txSequence_ = static_cast<uint8_t>((txSequence_ > 254 ? 0 : txSequence_) + 1);
     switch (c.place) {
-        case QueuePlace::End: queue_.QueueTelegram(std::move(bytes)); break;
+        case QueuePlace::End:
+            queue_.QueueTelegram(std::move(bytes));
+            break;
         case QueuePlace::HeadAfterPurge:
             if (queue_.QueueCount() > kPurgeThreshold) queue_.PurgeAckTelegrams();
             [[fallthrough]];
-        case QueuePlace::Head: queue_.QueueTelegramFront(std::move(bytes)); break;
+        case QueuePlace::Head:
+            queue_.QueueTelegramFront(std::move(bytes));
+            break;
     }
 }
 
@@ -129,7 +149,9 @@ void PanelLink::HandleControlByte(uint8_t b) {
             }
             AdvanceActivity();
             break;
-        case kAck: queue_.AcknowledgeWritten(); break;
+        case kAck:
+            queue_.AcknowledgeWritten();
+            break;
         case kNak:
             if (!queue_.Empty()) WriteControlByte(kWantLine);
             break;

@@ -41,7 +41,7 @@ enum class LinkTimer { Watchdog, Disconnect, InterByte };
 
 // What the engine asks of its host.
 class LinkHost {
-public:
+  public:
     virtual ~LinkHost() = default;
     // Opens the port ("9600,E,8,1", no flow control); on failure returns false with a
     // reason in `error` (the port already being open counts as a failure).
@@ -87,7 +87,7 @@ std::string PanelValueText(const PanelValues& v, PanelValue which, int index = 0
 enum class ConnectOutcome { NoFile, Connected, OpenFailed, Disconnecting };
 
 class PanelLink {
-public:
+  public:
     PanelLink(LinkHost& host, const Installation& installation);
     PanelLink(const PanelLink&) = delete;
     PanelLink& operator=(const PanelLink&) = delete;
@@ -165,7 +165,7 @@ public:
     // Handles one good telegram (the receive routine calls it before its 0x01).
     void DispatchTelegram(std::span<const uint8_t> telegram);
 
-private:
+  private:
     void HandleControlByte(uint8_t b);
     void StartTelegram(uint8_t length);
     void ContinueTelegram(uint8_t b);

@@ -42,8 +42,8 @@ void SendQueue::AcknowledgeWritten() {
     }
     const uint64_t id = *written_;
     written_.reset();
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [id](const Entry& e) { return e.id == id; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
     if (it != entries_.end()) entries_.erase(it);
 }
 

@@ -16,7 +16,7 @@ namespace merlux::link {
 inline constexpr size_t kSendQueueLimit = 600;
 
 class SendQueue {
-public:
+  public:
     // Appends at the end; a full queue discards the newcomer. Returns false when discarded.
     bool QueueTelegram(Bytes telegram);
     // Puts the telegram first, before all queued ones, which keep their order. A full
@@ -42,7 +42,7 @@ public:
 
     const Bytes& At(size_t i) const { return entries_[i].bytes; }
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         Bytes bytes;

@@ -74,8 +74,9 @@ bool StateTree::Add(const std::string& category, const std::string& key, const s
     if (std::any_of(e.begin(), e.end(), [&](const StateEntry& x) { return x.key == key; })) {
         return false;
     }
-    auto at = std::upper_bound(e.begin(), e.end(), text,
-                               [](const std::string& t, const StateEntry& x) { return t < x.text; });
+    auto at =
+        std::upper_bound(e.begin(), e.end(), text,
+                         [](const std::string& t, const StateEntry& x) { return t < x.text; });
     e.insert(at, StateEntry{key, text, icon});
     return true;
 }

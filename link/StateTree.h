@@ -20,12 +20,12 @@ struct StateCategory {
     std::string parentKey;  // empty for a top node
     std::string text;       // caption
     int icon = 0;
-    int captionText = 0;    // LangText of the skeleton caption
+    int captionText = 0;              // LangText of the skeleton caption
     std::vector<StateEntry> entries;  // sorted by text
 };
 
 class StateTree {
-public:
+  public:
     // All nodes removed, then the fixed categories with their captions LangText n + "(0)".
     void BuildSkeleton();
 
@@ -43,7 +43,7 @@ public:
     bool Contains(const std::string& category, const std::string& key) const;
     const std::vector<StateCategory>& Categories() const { return categories_; }
 
-private:
+  private:
     StateCategory* Get(const std::string& category);
     std::vector<StateCategory> categories_;
 };

@@ -25,8 +25,9 @@ bool NeedsAckTelegram(std::span<const uint8_t> received) {
 }
 
 Bytes AckTelegramFor(std::span<const uint8_t> received) {
-    Bytes ack{kShortLength, ByteAt(received, 3), ByteAt(received, 2), 0x00, ByteAt(received, 5),
-              0x00, 0x00};
+    Bytes ack{kShortLength, ByteAt(received, 3), ByteAt(received, 2),
+              0x00,         ByteAt(received, 5), 0x00,
+              0x00};
     SetChecksum(ack);
     return ack;
 }

@@ -67,9 +67,12 @@ void QtSerialLink::Write(std::span<const uint8_t> bytes) {
 
 QTimer& QtSerialLink::TimerFor(link::LinkTimer timer) {
     switch (timer) {
-        case link::LinkTimer::Watchdog: return watchdog_;
-        case link::LinkTimer::Disconnect: return disconnect_;
-        case link::LinkTimer::InterByte: break;
+        case link::LinkTimer::Watchdog:
+            return watchdog_;
+        case link::LinkTimer::Disconnect:
+            return disconnect_;
+        case link::LinkTimer::InterByte:
+            break;
     }
     return interByte_;
 }

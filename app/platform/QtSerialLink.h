@@ -14,7 +14,7 @@ namespace merlux {
 
 class QtSerialLink : public QObject, public link::LinkHost {
     Q_OBJECT
-public:
+  public:
     explicit QtSerialLink(QObject* parent = nullptr);
     ~QtSerialLink() override;
 
@@ -32,7 +32,7 @@ public:
     void StopTimer(link::LinkTimer timer) override;
     link::ClockText Now() const override;
 
-private:
+  private:
     QTimer& TimerFor(link::LinkTimer timer);
     void OnReadyRead();
 

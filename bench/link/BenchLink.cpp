@@ -11,7 +11,7 @@ namespace {
 using namespace merlux::link;
 
 class NullHost : public LinkHost {
-public:
+  public:
     bool OpenPort(std::string&) override { return true; }
     void ClosePort() override {}
     void FlushInput() override {}
@@ -39,10 +39,9 @@ Bytes PanelTelegram(uint8_t code, std::vector<uint8_t> params, uint8_t seq) {
 // telegram, then the PC's ack telegram granted and acknowledged), one PC transfer.
 Bytes Traffic() {
     const std::vector<std::pair<uint8_t, std::vector<uint8_t>>> telegrams = {
-        {0x80, {12, 5, 0x01}}, {0x70, {4, 2}},        {0x80, {12, 5, 0xFF}},
-        {0xB2, {3, 0, 0xFE}},  {0x78, {14, 3}},       {0xB2, {3, 0, 0x02}},
-        {0x83, {4, 0xFE, 1}},  {0x83, {4, 0xFE, 0xFF}}, {0x92, {7, 9, 0x01}},
-        {0x92, {7, 9, 0xFF}},
+        {0x80, {12, 5, 0x01}}, {0x70, {4, 2}},       {0x80, {12, 5, 0xFF}}, {0xB2, {3, 0, 0xFE}},
+        {0x78, {14, 3}},       {0xB2, {3, 0, 0x02}}, {0x83, {4, 0xFE, 1}},  {0x83, {4, 0xFE, 0xFF}},
+        {0x92, {7, 9, 0x01}},  {0x92, {7, 9, 0xFF}},
     };
     Bytes stream;
     uint8_t seq = 1;

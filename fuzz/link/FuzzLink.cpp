@@ -12,7 +12,7 @@ namespace {
 using namespace merlux::link;
 
 class NullHost : public LinkHost {
-public:
+  public:
     bool OpenPort(std::string&) override { return true; }
     void ClosePort() override {}
     void FlushInput() override {}
@@ -24,7 +24,7 @@ public:
 
 // Keeps the observers busy the way a view would.
 class Counting : public LinkObserver {
-public:
+  public:
     void EntryAdded(const std::string&, const std::string& k, const std::string& t, int) override {
         n += k.size() + t.size();
     }
@@ -61,14 +61,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else {
             const uint8_t op = data[++i];
             switch (op % 8) {
-                case 0: link.TimerFired(LinkTimer::InterByte); break;
-                case 1: link.TimerFired(LinkTimer::Watchdog); break;
-                case 2: link.TimerFired(LinkTimer::Disconnect); break;
-                case 3: link.ConnectButton(); break;
-                case 4: link.Send(GroupSwitch(op, true)); break;
-                case 5: link.Send(KeyPress(op)); break;  // to the head
-                case 6: link.RequestCustomerText(op >> 3, op); break;
-                case 7: link.SetMonitorOpen(op & 8); break;
+                case 0:
+                    link.TimerFired(LinkTimer::InterByte);
+                    break;
+                case 1:
+                    link.TimerFired(LinkTimer::Watchdog);
+                    break;
+                case 2:
+                    link.TimerFired(LinkTimer::Disconnect);
+                    break;
+                case 3:
+                    link.ConnectButton();
+                    break;
+                case 4:
+                    link.Send(GroupSwitch(op, true));
+                    break;
+                case 5:
+                    link.Send(KeyPress(op));
+                    break;  // to the head
+                case 6:
+                    link.RequestCustomerText(op >> 3, op);
+                    break;
+                case 7:
+                    link.SetMonitorOpen(op & 8);
+                    break;
             }
         }
         Check(link);

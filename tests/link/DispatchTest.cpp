@@ -11,7 +11,7 @@ namespace merlux::link::test {
 namespace {
 
 class LinkDispatch : public ::testing::Test {
-protected:
+  protected:
     LinkDispatch() : link(host, inst) {
         inst.filePath = "/home/tech/Anlagen/anlage1.big";
         inst.groupBase = 1;
@@ -157,7 +157,7 @@ TEST_F(LinkDispatch, KeptValues) {
     Feed(0xF9, {10, 0, 0, 0, 'x'}, 0x23);
     EXPECT_EQ(link.Values().panelTexts[10], "Ab 9!Zx") << "panel texts only grow";
     Feed(0xF9, {11, 0, 0, 0, 'x'}, 0x23);  // no text 11: ignored
-    link.ConnectButton();               // the connect button empties them
+    link.ConnectButton();                  // the connect button empties them
     EXPECT_TRUE(link.Values().panelTexts[10].empty());
 }
 

@@ -11,7 +11,7 @@ namespace merlux::link::test {
 namespace {
 
 class LinkEngine : public ::testing::Test {
-protected:
+  protected:
     LinkEngine() : link(host, inst) {
         inst.filePath = "/data/ANLAGE1.BIG";
         link.Subscribe(&rec);
@@ -213,8 +213,12 @@ TEST_F(LinkEngine, SequenceRunsOneTo255AndWrapsToOne) {
         link.ByteReceived(kGrant);
         const Bytes t = host.Take();
         link.ByteReceived(kAck);
-        if (i == 255) EXPECT_EQ(t[4], 255);
-        if (i == 256) EXPECT_EQ(t[4], 1);
+        if (i == 255) {
+            EXPECT_EQ(t[4], 255);
+        }
+        if (i == 256) {
+            EXPECT_EQ(t[4], 1);
+        }
         ASSERT_NE(t[4], 0) << "telegram " << i;
     }
 }

@@ -11,7 +11,7 @@
 namespace merlux::link::test {
 
 class FakeHost : public LinkHost {
-public:
+  public:
     bool openFails = false;
     bool portOpen = false;
     int flushes = 0;

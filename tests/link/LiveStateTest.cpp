@@ -11,10 +11,14 @@ namespace merlux::link::test {
 namespace {
 
 class LinkLiveState : public ::testing::Test {
-protected:
+  protected:
     LinkLiveState()
-        : live(inst, observers, [] { return ClockText{"14:03:07", "12.12.2026"}; },
-               [this] { return online; }) {
+        : live(
+              inst, observers,
+              [] {
+                  return ClockText{"14:03:07", "12.12.2026"};
+              },
+              [this] { return online; }) {
         observers.Add(&rec);
         LangTexts().Set(1127, "Feuer");
         LangTexts().Set(589, "Abschaltungen");

@@ -41,7 +41,7 @@ TEST(LinkModelInstallation, FindsTheNodesOfTheExampleInstallation) {
 }
 
 class NoPort : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "test";

@@ -2,12 +2,11 @@
 // reaches online, shows a fire and its removal, and a GroupSwitch comes back answered.
 // Synchronised on output lines only, with generous time-outs.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,7 +20,7 @@ constexpr int kTimeoutMs = 30000;
 
 // A child process with a pipe to its stdin and one from its stdout.
 class Child {
-public:
+  public:
     explicit Child(std::vector<std::string> argv) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
@@ -95,7 +94,7 @@ public:
     }
     std::vector<std::string> seen;
 
-private:
+  private:
     pid_t pid_ = -1;
     int toChild_ = -1, fromChild_ = -1;
     bool reaped_ = false;
@@ -137,13 +136,15 @@ TEST(LinkPty, MonitorAgainstTheSimulatedPanel) {
         << Seen(monitor);
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"caption","category":"FeuerE")")) << Seen(monitor);
     panel.Send("fire-reset 12 5");
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"entry","op":"remove","category":"FeuerE","key":"FE012/005")"))
+    ASSERT_TRUE(
+        monitor.WaitFor(R"({"t":"entry","op":"remove","category":"FeuerE","key":"FE012/005")"))
         << Seen(monitor);
 
     monitor.Send("GroupSwitch 12 off");
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"colour","tree":"groups","node":"MG12","colour":"blue"})"))
         << Seen(monitor);
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"entry","op":"add","category":"Abschaltungen","key":"AM012")"))
+    ASSERT_TRUE(
+        monitor.WaitFor(R"({"t":"entry","op":"add","category":"Abschaltungen","key":"AM012")"))
         << Seen(monitor);
 
     for (const char* bad : {"GroupSwitch 999 off", "ElementSwitch 12", "KeyPress ZZ",

@@ -10,7 +10,7 @@
 namespace merlux::link::test {
 
 class Recorder : public LinkObserver {
-public:
+  public:
     std::vector<std::string> lines;
     std::vector<std::string> messages;
     std::vector<LinkState> states;

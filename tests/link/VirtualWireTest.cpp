@@ -17,7 +17,7 @@ namespace {
 using panelsim::VirtualLine;
 
 class LinkVirtualWire : public ::testing::Test {
-protected:
+  protected:
     LinkVirtualWire() : model(merlux::Installation::Empty()) {
         model.path = "/data/anlage1.big";
         model.header.groupBase = 1;
@@ -36,8 +36,8 @@ protected:
     }
     // A fire goes in and out of the state tree.
     void FireRoundTrip(int element) {
-        const std::string key = "FE012/" + std::string(element < 10 ? "00" : "0") +
-                                std::to_string(element);
+        const std::string key =
+            "FE012/" + std::string(element < 10 ? "00" : "0") + std::to_string(element);
         ASSERT_EQ(line->PanelCommand("fire 12 " + std::to_string(element)), "");
         ASSERT_TRUE(line->RunUntil([&] { return Has("FeuerE", key); }, 5000)) << key;
         ASSERT_EQ(line->PanelCommand("fire-reset 12 " + std::to_string(element)), "");
@@ -136,7 +136,7 @@ namespace {
 
 // The service requests against the example installation: the panel answers from the file.
 class LinkVirtualWireExample : public ::testing::Test, public LinkObserver {
-protected:
+  protected:
     LinkVirtualWireExample() {
         LoadResult r =
             OpenProgrammingFile(std::string(MERLUX_SOURCE_DIR) + "/examples/volmar3000.big");
@@ -148,9 +148,7 @@ protected:
         line->Pc().ConnectButton();
         EXPECT_TRUE(line->RunUntil([&] { return line->Pc().PanelOnline(); }, 10000));
     }
-    void ServiceAnswer(ServiceTelegram kind, std::span<const uint8_t>) override {
-        ++answers[kind];
-    }
+    void ServiceAnswer(ServiceTelegram kind, std::span<const uint8_t>) override { ++answers[kind]; }
     void CustomerTextRead(const std::string& a, const std::string& b) override { text = a + b; }
     void EventMemoryStart(long n) override { events = n; }
     void ElementState(const std::string& e, const std::string&) override { element = e; }
@@ -183,9 +181,8 @@ TEST_F(LinkVirtualWireExample, ServiceRequestsAreAnsweredFromTheFile) {
     pc.SetLineReadoutRunning(true);
     pc.Send(LineReadout(e->place, e->lineInPlace));
     const int onLine = static_cast<int>(std::count_if(
-        model.elements.begin(), model.elements.end(), [&](const Element& x) {
-            return x.place == e->place && x.lineInPlace == e->lineInPlace;
-        }));
+        model.elements.begin(), model.elements.end(),
+        [&](const Element& x) { return x.place == e->place && x.lineInPlace == e->lineInPlace; }));
     ASSERT_TRUE(Run([&] { return answers[ServiceTelegram::LineReadoutProgress] == 2; }));
     EXPECT_EQ(answers[ServiceTelegram::LineReadoutElement], onLine);
 

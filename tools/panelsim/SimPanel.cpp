@@ -293,7 +293,8 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             }
             if (!handshakeStarted_) {
                 handshakeStarted_ = true;
-                Report(0x78, {static_cast<uint8_t>(clockHour_), static_cast<uint8_t>(clockMinute_)});
+                Report(0x78,
+                       {static_cast<uint8_t>(clockHour_), static_cast<uint8_t>(clockMinute_)});
                 Report(0x79, {static_cast<uint8_t>(year_), static_cast<uint8_t>(month_),
                               static_cast<uint8_t>(day_), static_cast<uint8_t>(weekday_ + 1)});
                 std::vector<uint8_t> f{4, 2, 0, 0};
@@ -327,7 +328,9 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             Report(0x39, {15, 3, 24, 1});
             Report(0x39, {9, 30, 0, 2});
             break;
-        case 0x78: Report(0x78, {static_cast<uint8_t>(clockHour_), static_cast<uint8_t>(clockMinute_)}); break;
+        case 0x78:
+            Report(0x78, {static_cast<uint8_t>(clockHour_), static_cast<uint8_t>(clockMinute_)});
+            break;
         case 0x79:
             Report(0x79, {static_cast<uint8_t>(year_), static_cast<uint8_t>(month_),
                           static_cast<uint8_t>(day_), static_cast<uint8_t>(weekday_ + 1)});
@@ -357,7 +360,8 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             Report(0xF5, {0, 0, 0xFF});
             break;
         case 0x6F:  // one value per request: group, element, value, kind 01 (plain number)
-            if (b10 == 1) Report(0x6F, {b8, b9, static_cast<uint8_t>(25 + (b8 * 7 + b9 * 3) % 20), 0x01});
+            if (b10 == 1)
+                Report(0x6F, {b8, b9, static_cast<uint8_t>(25 + (b8 * 7 + b9 * 3) % 20), 0x01});
             break;
         case 0x77: {
             std::string text = CustomerText(b8, b9);
@@ -369,7 +373,8 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             std::string& text = customerTexts_[b8 * 256 + b9];
             text.resize(40, ' ');
             const size_t at = b11 == 2 ? 20 : 0;
-            for (size_t i = 0; i < 20 && 11 + i < t.size(); ++i) text[at + i] = static_cast<char>(t[11 + i]);
+            for (size_t i = 0; i < 20 && 11 + i < t.size(); ++i)
+                text[at + i] = static_cast<char>(t[11 + i]);
             break;
         }
         case 0x2A: {  // line read-out: started, one telegram per element, finished
@@ -383,7 +388,9 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             Report(0x14, {0, 0, 0xFF});
             break;
         }
-        case 0x83: Report(0x83, {b8, b9, b10 == 1 ? uint8_t{0x01} : uint8_t{0xFF}}); break;
+        case 0x83:
+            Report(0x83, {b8, b9, b10 == 1 ? uint8_t{0x01} : uint8_t{0xFF}});
+            break;
         case 0xB2:
             if (t.size() == kLongLength && b9 == 0) {
                 if (b10 == 0xFE) {
@@ -394,20 +401,29 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             }
             Report(0xB2, {b8, b9, b10});
             break;
-        case 0xB3: Report(0xB3, {b8, b9, b10}); break;
+        case 0xB3:
+            Report(0xB3, {b8, b9, b10});
+            break;
         case 0x87:
             Report(0x82, {b8, b9, 0x01});
             Report(0x82, {b8, b9, 0xFF}, false, nowMs + 2000);
             break;
-        case 0x62: Report(0x62, {b8, b9, ElementOf(b8, b9) ? uint8_t{0x00} : uint8_t{0x3F}}); break;
-        case 0xFD: Report(0xFD, {0, b9, b10}); break;
-        case 0xB8: DisplayPage("Taste " + std::to_string(b11)); break;
+        case 0x62:
+            Report(0x62, {b8, b9, ElementOf(b8, b9) ? uint8_t{0x00} : uint8_t{0x3F}});
+            break;
+        case 0xFD:
+            Report(0xFD, {0, b9, b10});
+            break;
+        case 0xB8:
+            DisplayPage("Taste " + std::to_string(b11));
+            break;
         case 0xB9:
             unlocked_ = b10 == 5;
             Report(0xB9, {0, 0xBE, b10, 0x14});
             DisplayPage(unlocked_ ? "Zugang frei" : "Zugang gesperrt");
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -416,7 +432,9 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
 std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
     const std::vector<std::string> w = Words(line);
     if (w.empty() || w[0][0] == '#') return "";
-    auto num = [&](size_t i, long& v, int base = 10) { return i < w.size() && Number(w[i], v, base); };
+    auto num = [&](size_t i, long& v, int base = 10) {
+        return i < w.size() && Number(w[i], v, base);
+    };
     auto onOff = [&](size_t i, bool& on) {
         if (i >= w.size() || (w[i] != "on" && w[i] != "off")) return false;
         on = w[i] == "on";

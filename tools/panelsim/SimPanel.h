@@ -23,7 +23,7 @@ namespace merlux::panelsim {
 using link::Bytes;
 
 class SimPanel {
-public:
+  public:
     using Sink = std::function<void(std::span<const uint8_t>)>;
 
     // `model` may be an empty installation; it must outlive the panel.
@@ -53,7 +53,7 @@ public:
     static constexpr uint64_t kInterByteTimeoutMs = 50;
     static constexpr uint64_t kVersionIntervalMs = 1000;
 
-private:
+  private:
     enum class Turn { Idle, AwaitPollAnswer, AwaitPcTelegram, AwaitGrant, AwaitAck };
 
     void Send(std::initializer_list<uint8_t> bytes);

@@ -5,7 +5,8 @@
 namespace merlux::panelsim {
 
 VirtualLine::VirtualLine(const Installation& model, const link::Installation& facts)
-    : panel_(model, [this](std::span<const uint8_t> b) { toPc_.insert(toPc_.end(), b.begin(), b.end()); }),
+    : panel_(model,
+             [this](std::span<const uint8_t> b) { toPc_.insert(toPc_.end(), b.begin(), b.end()); }),
       pc_(std::make_unique<link::PanelLink>(*this, facts)) {}
 
 bool VirtualLine::OpenPort(std::string& error) {

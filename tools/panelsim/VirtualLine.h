@@ -15,7 +15,7 @@
 namespace merlux::panelsim {
 
 class VirtualLine : public link::LinkHost {
-public:
+  public:
     VirtualLine(const Installation& model, const link::Installation& facts);
 
     link::PanelLink& Pc() { return *pc_; }
@@ -39,7 +39,7 @@ public:
     void StopTimer(link::LinkTimer timer) override;
     link::ClockText Now() const override;
 
-private:
+  private:
     void Step();
 
     SimPanel panel_;

@@ -131,7 +131,8 @@ int main(int argc, char* argv[]) {
                     stdinBuffer.erase(0, nl + 1);
                     if (line == "quit") return 0;
                     const std::string error = panel.Command(line, now);
-                    if (!error.empty()) std::fprintf(stderr, "merlux-panelsim: %s\n", error.c_str());
+                    if (!error.empty())
+                        std::fprintf(stderr, "merlux-panelsim: %s\n", error.c_str());
                 }
             }
         }
