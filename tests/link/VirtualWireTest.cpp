@@ -204,3 +204,31 @@ TEST_F(LinkVirtualWireExample, ServiceRequestsAreAnsweredFromTheFile) {
 
 }  // namespace
 }  // namespace merlux::link::test
+
+namespace merlux::link::test {
+namespace {
+
+TEST(LinkSimPanel, EventCommandsAreCheckedBeforeAnythingIsSent) {
+    merlux::Installation model = merlux::Installation::Empty();
+    std::vector<uint8_t> out;
+    panelsim::SimPanel panel(
+        model, [&](std::span<const uint8_t> b) { out.insert(out.end(), b.begin(), b.end()); });
+    for (const char* ok :
+         {"fire 12 5", "fire-reset 12 5", "inspection-alarm 3 4 on", "activation control 1 on",
+          "activation alarm 2 off", "disable group 2", "enable element 6 1",
+          "inspection group 3 off", "fault 4 2 on", "mark 5 on", "group-state 5 11", "print Hallo",
+          "telegram 93 01 BA 01", "fault bad-checksum 2", "fault silence 100", "# a comment", ""}) {
+        EXPECT_EQ(panel.Command(ok, 0), "") << ok;
+    }
+    const size_t pending = panel.Pending();
+    for (const char* bad : {"fire 12", "fire x 5", "activation pump 1 on", "disable zone 2",
+                            "inspection group 3 maybe", "telegram 93 01 BA", "telegram 93 1FF 0 0",
+                            "fault reject -1", "explode"}) {
+        EXPECT_NE(panel.Command(bad, 0), "") << bad;
+    }
+    EXPECT_EQ(panel.Pending(), pending) << "a refused command queues nothing";
+    EXPECT_TRUE(out.empty()) << "events wait for the panel's turn";
+}
+
+}  // namespace
+}  // namespace merlux::link::test
