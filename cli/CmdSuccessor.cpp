@@ -15,25 +15,12 @@ constexpr const char* kUsage =
     "successor FILE.big --assign LINE:PANEL:LOOP... -o OUT [--standard-texts] [--offset N] "
     "[--name TEXT] [--description TEXT] [--author TEXT]";
 
-int Usage(const std::string& why) {
-    std::cerr << "merlux-cli successor: " << why << "\nUsage: merlux-cli " << kUsage << "\n";
-    return kExitUsage;
-}
+int Usage(const std::string& why) { return UsageError("successor", kUsage, why); }
 
-int Refused(const std::string& why) {
-    std::cerr << "merlux-cli successor: " << why << "\n";
-    return kExitFailed;
-}
+int Refused(const std::string& why) { return RefusedError("successor", why); }
 
 std::optional<long> Number(const std::string& text, long low, long high) {
-    if (text.empty() || text.size() > 6) return std::nullopt;
-    long v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = 10 * v + (c - '0');
-    }
-    if (v < low || v > high) return std::nullopt;
-    return v;
+    return ParseDecimal(text, low, high, 6);
 }
 
 int RunSuccessor(const std::vector<std::string>& args) {

@@ -15,15 +15,9 @@ namespace {
 constexpr const char* kUsage =
     "xls FILE.big --table groups|links|outputs|detectors [--deviating] -o OUT.xls";
 
-int Usage(const std::string& why) {
-    std::cerr << "merlux-cli xls: " << why << "\nUsage: merlux-cli " << kUsage << "\n";
-    return kExitUsage;
-}
+int Usage(const std::string& why) { return UsageError("xls", kUsage, why); }
 
-int Refused(const std::string& why) {
-    std::cerr << "merlux-cli xls: " << why << "\n";
-    return kExitFailed;
-}
+int Refused(const std::string& why) { return RefusedError("xls", why); }
 
 int RunXls(const std::vector<std::string>& args) {
     std::optional<std::string> file, table, out;

@@ -16,25 +16,13 @@ namespace {
 constexpr const char* kUsage =
     "xml FILE.big -o OUT.xml [--panel NN] [--net NNN] [--country N] [--lang-library FILE.dll]";
 
-int Usage(const std::string& why) {
-    std::cerr << "merlux-cli xml: " << why << "\nUsage: merlux-cli " << kUsage << "\n";
-    return kExitUsage;
-}
+int Usage(const std::string& why) { return UsageError("xml", kUsage, why); }
 
-int Refused(const std::string& why) {
-    std::cerr << "merlux-cli xml: " << why << "\n";
-    return kExitFailed;
-}
+int Refused(const std::string& why) { return RefusedError("xml", why); }
 
 std::optional<int> Number(const std::string& text, int low, int high) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
-    int v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = 10 * v + (c - '0');
-    }
-    if (v < low || v > high) return std::nullopt;
-    return v;
+    const auto v = ParseDecimal(text, low, high, 3);
+    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
 }
 
 int RunXml(const std::vector<std::string>& args) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct Command {
 };
 
 std::map<std::string, Command>& Commands();
+
+// The messages every sub-command gives: "merlux-cli NAME: why" on stderr, with the usage
+// line for a malformed command line (exit 1), alone for a refused value or target (exit 2).
+int UsageError(const std::string& name, const std::string& usage, const std::string& why);
+int RefusedError(const std::string& name, const std::string& why);
+// A decimal number of at most `maxDigits` digits within [low, high]; nothing otherwise.
+std::optional<long> ParseDecimal(const std::string& text, long low, long high,
+                                 size_t maxDigits = 9);
 
 struct Register {
     explicit Register(Command c) { Commands()[c.name] = std::move(c); }
