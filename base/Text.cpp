@@ -40,6 +40,29 @@ std::string FilterChars(std::string_view text, std::string_view set, bool keep,
     return out;
 }
 
+std::string JsonString(std::string_view utf8) {
+    std::string out = "\"";
+    for (char32_t c : DecodeUtf8(utf8)) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0xF];
+                } else {
+                    AppendUtf8(out, c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
 std::string ToUpperLatin1(std::string_view utf8) {
     std::string out;
     for (char32_t c : DecodeUtf8(utf8)) AppendUtf8(out, FoldCase(c));

@@ -20,6 +20,10 @@ enum class CompareMode { Binary, Text };
 std::string FilterChars(std::string_view text, std::string_view set, bool keep,
                         CompareMode mode = CompareMode::Binary);
 
+// A UTF-8 text as a JSON string literal with its quotes; control characters escaped, a
+// malformed sequence as U+FFFD.
+std::string JsonString(std::string_view utf8);
+
 // Upper-cases a UTF-8 text as the German user expects: ASCII and Latin-1 letters
 // (ß stays ß); everything else unchanged.
 std::string ToUpperLatin1(std::string_view utf8);

@@ -4,43 +4,14 @@
 #include <string>
 
 #include "base/CodePage.h"
+#include "base/Text.h"
 #include "export/ProjectFile.h"
 
 namespace merlux {
 
 namespace {
 
-std::string Str(const std::string& utf8) {
-    std::string out = "\"";
-    for (char32_t c : DecodeUtf8(utf8)) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                    out += buf;
-                } else {
-                    AppendUtf8(out, c);
-                }
-        }
-    }
-    return out + "\"";
-}
+std::string Str(const std::string& utf8) { return JsonString(utf8); }
 
 template <typename T>
 std::string Numbers(const T& values) {

@@ -90,3 +90,15 @@ TEST(Files, AtomicWriteReportsFailureAndLeavesNothing) {
 
 }  // namespace
 }  // namespace merlux
+
+namespace merlux {
+namespace {
+
+TEST(Text, JsonString) {
+    EXPECT_EQ(JsonString("Küche \"A\"\\\n\t\x01"), "\"Küche \\\"A\\\"\\\\\\n\\t\\u0001\"");
+    EXPECT_EQ(JsonString(std::string("a\0b", 3)), "\"a\\u0000b\"");
+    EXPECT_EQ(JsonString("\xFF"), "\"\xEF\xBF\xBD\"");  // malformed: U+FFFD
+}
+
+}  // namespace
+}  // namespace merlux
