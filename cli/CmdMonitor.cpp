@@ -18,6 +18,7 @@
 #include "Command.h"
 #include "app/platform/QtSerialLink.h"
 #include "base/LangText.h"
+#include "base/Text.h"
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
 #include "model/OverviewTrees.h"
@@ -28,37 +29,7 @@ namespace {
 
 using namespace merlux::link;
 
-std::string Json(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
+std::string Json(const std::string& s) { return JsonString(s); }
 
 void Print(const std::string& object) {
     std::fputs((object + "\n").c_str(), stdout);
@@ -328,6 +299,9 @@ class Monitor {
     std::vector<std::string> words_;
 };
 
+constexpr const char* kUsage =
+    "monitor --port DEVICE --file FILE [--traffic]   the panel link as JSON lines";
+
 int RunMonitor(const std::vector<std::string>& args) {
     std::string port, file;
     bool traffic = false;
@@ -344,14 +318,12 @@ int RunMonitor(const std::vector<std::string>& args) {
         }
     }
     if (port.empty() || file.empty()) {
-        std::cerr << "usage: merlux-cli monitor --port DEVICE --file FILE [--traffic]\n";
-        return kExitUsage;
+        return UsageError("monitor", kUsage, "--port DEVICE and --file FILE are needed");
     }
     LoadResult loaded = OpenProgrammingFile(file);
     if (!loaded.Ok()) {
-        std::cerr << "merlux-cli monitor: " << file << ": " << loaded.failure->Message() << " ("
-                  << loaded.failure->reason << ")\n";
-        return kExitFailed;
+        return RefusedError("monitor", file + ": " + loaded.failure->Message() + " (" +
+                                           loaded.failure->reason + ")");
     }
     const merlux::Installation model = std::move(*loaded.installation);
     const OverviewTrees trees = BuildOverviewTrees(model);
@@ -430,9 +402,7 @@ int RunMonitor(const std::vector<std::string>& args) {
     return QCoreApplication::exec();
 }
 
-Register reg{{"monitor",
-              "monitor --port DEVICE --file FILE [--traffic]   the panel link as JSON lines",
-              RunMonitor}};
+Register reg{{"monitor", kUsage, RunMonitor}};
 
 }  // namespace
 }  // namespace merlux::cli
