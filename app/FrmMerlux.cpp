@@ -894,7 +894,7 @@ QWidget* FrmMerlux::BuildErrorListingPanel() {
     errCode_->setCurrentIndex(-1);
     errSpec1_ = new QComboBox(panel);
     errSpec2_ = new QComboBox(panel);
-    for (const auto& e : shell::SpecificationEntries()) {
+    for (const auto& e : shell::SpezEntries()) {
         errSpec1_->addItem(QString::fromStdString(e));
         errSpec2_->addItem(QString::fromStdString(e));
     }

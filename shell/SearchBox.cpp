@@ -34,7 +34,7 @@ std::vector<std::string> LineComputerEntries() {
     return e;
 }
 
-std::vector<std::string> SpecificationEntries() {
+std::vector<std::string> SpezEntries() {
     std::vector<std::string> e;
     for (int v = 0; v <= 0xFF; ++v) e.push_back(ByteToHex(static_cast<uint8_t>(v)) + "h");
     return e;

@@ -25,7 +25,7 @@ const ErrorCodeRow* FindErrorCode(int value);
 
 // The list entries of the error-listing panel.
 std::vector<std::string> LineComputerEntries();   // "01h" .. "0Ch" (values 1 to 12)
-std::vector<std::string> SpecificationEntries();  // "00h" .. "FFh"
+std::vector<std::string> SpezEntries();  // "00h" .. "FFh"
 
 // The connection decoded from the first "Spez1." byte for an error code value:
 // 00220 maps 81h/82h to 1 and 83h/84h to 3, 00219 maps 01h..04h to 1..4, every other case

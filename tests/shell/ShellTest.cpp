@@ -72,7 +72,7 @@ TEST(ErrorListing, CodesAndDecoding) {
 
     EXPECT_EQ(LineComputerEntries().front(), "01h");
     EXPECT_EQ(LineComputerEntries().back(), "0Ch");
-    EXPECT_EQ(SpecificationEntries()[0x83], "83h");
+    EXPECT_EQ(SpezEntries()[0x83], "83h");
 
     struct Row { int code; int spec1; int connection; };
     for (Row c : {Row{5, 0x81, 1}, Row{5, 0x82, 1}, Row{5, 0x83, 3}, Row{5, 0x84, 3},
