@@ -21,14 +21,10 @@ namespace {
 constexpr const char* kUsage = "pdf FILE.big -o OUT.pdf [--logo IMAGE]";
 constexpr int kPdfFailedText = 1135;
 
-int UsageError(const std::string& why) {
-    std::cerr << "merlux-cli pdf: " << why << "\nUsage: merlux-cli " << kUsage << "\n";
-    return kExitUsage;
-}
+int Usage(const std::string& why) { return UsageError("pdf", kUsage, why); }
 
 int Failed(const std::string& why) {
-    std::cerr << "merlux-cli pdf: " << LangText(kPdfFailedText) << " (" << why << ")\n";
-    return kExitFailed;
+    return RefusedError("pdf", LangText(kPdfFailedText) + " (" + why + ")");
 }
 
 std::string Today() {
@@ -39,22 +35,11 @@ std::string Today() {
 }
 
 int Run(const std::vector<std::string>& args) {
-    std::optional<std::string> input, output, logo;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "-o" || a == "--logo") {
-            if (i + 1 >= args.size()) return UsageError(a + " needs a value");
-            (a == "-o" ? output : logo) = args[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
-            return UsageError("unknown option " + a);
-        } else if (!input) {
-            input = a;
-        } else {
-            return UsageError("more than one programming file given");
-        }
-    }
-    if (!input) return UsageError("no programming file given");
-    if (!output || output->empty()) return UsageError("-o OUT.pdf is missing");
+    const ParsedArgs parsed = ParseArgs(args, {"-o", "--logo"});
+    if (!parsed.error.empty()) return Usage(parsed.error);
+    const std::optional<std::string> input = parsed.file, output = parsed.Value("-o"),
+                                     logo = parsed.Value("--logo");
+    if (!output || output->empty()) return Usage("-o OUT.pdf is missing");
 
     const LoadResult loaded = OpenProgrammingFile(*input);
     if (!loaded.Ok()) return Failed(loaded.failure->reason);

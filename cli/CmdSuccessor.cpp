@@ -24,36 +24,19 @@ std::optional<long> Number(const std::string& text, long low, long high) {
 }
 
 int RunSuccessor(const std::vector<std::string>& args) {
-    std::optional<std::string> file, out, offset, name, description, author;
-    std::vector<std::string> assigns;
-    bool standardTexts = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::optional<std::string>* target = a == "-o"              ? &out
-                                             : a == "--offset"      ? &offset
-                                             : a == "--name"        ? &name
-                                             : a == "--description" ? &description
-                                             : a == "--author"      ? &author
-                                                                    : nullptr;
-        if (target) {
-            if (i + 1 >= args.size()) return Usage(a + " needs a value");
-            *target = args[++i];
-        } else if (a == "--assign") {
-            // Every following word that is not an option is one more assignment.
-            while (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-')) {
-                assigns.push_back(args[++i]);
-            }
-        } else if (a == "--standard-texts") {
-            standardTexts = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else if (file) {
-            return Usage("more than one programming file given");
-        } else {
-            file = a;
-        }
-    }
-    if (!file) return Usage("no programming file given");
+    const ParsedArgs parsed =
+        ParseArgs(args, {"-o", "--offset", "--name", "--description", "--author"},
+                  {"--standard-texts"}, {"--assign"});
+    if (!parsed.error.empty()) return Usage(parsed.error);
+    const std::optional<std::string> file = parsed.file, out = parsed.Value("-o"),
+                                     offset = parsed.Value("--offset"),
+                                     name = parsed.Value("--name"),
+                                     description = parsed.Value("--description"),
+                                     author = parsed.Value("--author");
+    const bool standardTexts = parsed.Has("--standard-texts");
+    const auto found = parsed.lists.find("--assign");
+    const std::vector<std::string> assigns =
+        found == parsed.lists.end() ? std::vector<std::string>{} : found->second;
     if (assigns.empty()) return Usage("--assign LINE:PANEL:LOOP is missing");
     if (!out || out->empty()) return Usage("-o OUT is missing");
     if (offset && !Number(*offset, 1, 99999))

@@ -20,24 +20,11 @@ int Usage(const std::string& why) { return UsageError("xls", kUsage, why); }
 int Refused(const std::string& why) { return RefusedError("xls", why); }
 
 int RunXls(const std::vector<std::string>& args) {
-    std::optional<std::string> file, table, out;
-    bool deviating = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--table" || a == "-o") {
-            if (i + 1 >= args.size()) return Usage(a + " needs a value");
-            (a == "-o" ? out : table) = args[++i];
-        } else if (a == "--deviating") {
-            deviating = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else if (file) {
-            return Usage("more than one programming file given");
-        } else {
-            file = a;
-        }
-    }
-    if (!file) return Usage("no programming file given");
+    const ParsedArgs parsed = ParseArgs(args, {"--table", "-o"}, {"--deviating"});
+    if (!parsed.error.empty()) return Usage(parsed.error);
+    const std::optional<std::string> file = parsed.file, table = parsed.Value("--table"),
+                                     out = parsed.Value("-o");
+    const bool deviating = parsed.Has("--deviating");
     if (!table) return Usage("--table is missing");
     if (!out || out->empty()) return Usage("-o OUT.xls is missing");
     static const std::map<std::string, std::optional<SheetTable>> kTables = {

@@ -26,27 +26,13 @@ std::optional<int> Number(const std::string& text, int low, int high) {
 }
 
 int RunXml(const std::vector<std::string>& args) {
-    std::optional<std::string> file, out, panel, net, country, library;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::optional<std::string>* target = a == "-o"               ? &out
-                                             : a == "--panel"        ? &panel
-                                             : a == "--net"          ? &net
-                                             : a == "--country"      ? &country
-                                             : a == "--lang-library" ? &library
-                                                                     : nullptr;
-        if (target) {
-            if (i + 1 >= args.size()) return Usage(a + " needs a value");
-            *target = args[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else if (file) {
-            return Usage("more than one programming file given");
-        } else {
-            file = a;
-        }
-    }
-    if (!file) return Usage("no programming file given");
+    const ParsedArgs parsed =
+        ParseArgs(args, {"-o", "--panel", "--net", "--country", "--lang-library"});
+    if (!parsed.error.empty()) return Usage(parsed.error);
+    const std::optional<std::string> file = parsed.file, out = parsed.Value("-o"),
+                                     panel = parsed.Value("--panel"), net = parsed.Value("--net"),
+                                     country = parsed.Value("--country"),
+                                     library = parsed.Value("--lang-library");
     if (!out || out->empty()) return Usage("-o OUT.xml is missing");
     if (panel && !Number(*panel, 1, 99)) return Refused("--panel takes a number from 1 to 99");
     if (net && net->size() > 3) return Refused("--net takes at most 3 characters");

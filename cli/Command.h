@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,23 @@ int RefusedError(const std::string& name, const std::string& why);
 // A decimal number of at most `maxDigits` digits within [low, high]; nothing otherwise.
 std::optional<long> ParseDecimal(const std::string& text, long low, long high,
                                  size_t maxDigits = 9);
+
+// A command line of options and one programming file: options that take a value, plain
+// flags, and list options that take every following word that is not an option.
+struct ParsedArgs {
+    std::map<std::string, std::string> values;
+    std::map<std::string, std::vector<std::string>> lists;
+    std::vector<std::string> flags;
+    std::optional<std::string> file;
+    std::string error;  // the usage error, "" when the line parsed
+
+    bool Has(const std::string& flag) const;
+    std::optional<std::string> Value(const std::string& option) const;
+};
+ParsedArgs ParseArgs(const std::vector<std::string>& args,
+                     const std::vector<std::string>& valueOptions,
+                     const std::vector<std::string>& flagOptions = {},
+                     const std::vector<std::string>& listOptions = {});
 
 struct Register {
     explicit Register(Command c) { Commands()[c.name] = std::move(c); }
