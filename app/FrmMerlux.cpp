@@ -357,24 +357,24 @@ void FrmMerlux::BuildMenus() {
     entry(groupMenu_, 90, true, [this, groupColour] {
         const int g = SelectedGroupIndex();
         if (!g) return ShowMessageText(1171);
-        const bool on = groupColour(g) != shell::kNodeYellow;
+        const bool on = shell::InspectionTurnsOn(groupColour(g));
         SendCommand(link::GroupInspection(g, on));
     }, true);
     entry(groupMenu_, 91, true, [this, groupColour] {
         const int g = SelectedGroupIndex();
         if (!g) return ShowMessageText(1171);
-        const bool on = groupColour(g) == shell::kNodeBlue;
+        const bool on = shell::SwitchTurnsOn(groupColour(g));
         SendCommand(link::GroupSwitch(g, on));
     }, true);
     entry(groupMenu_, 92, true, [this, groupColour, tickedGroups] {
         for (int g : tickedGroups()) {
-            const bool on = groupColour(g) != shell::kNodeYellow;
+            const bool on = shell::InspectionTurnsOn(groupColour(g));
             SendCommand(link::GroupInspection(g, on));
         }
     });
     entry(groupMenu_, 93, true, [this, groupColour, tickedGroups] {
         for (int g : tickedGroups()) {
-            const bool on = groupColour(g) == shell::kNodeBlue;
+            const bool on = shell::SwitchTurnsOn(groupColour(g));
             SendCommand(link::GroupSwitch(g, on));
         }
     });
@@ -426,13 +426,13 @@ void FrmMerlux::BuildMenus() {
     entry(elementMenu_, 102, true, [this, elementColour] {
         int g = 0, e = 0;
         if (!SelectedElement(g, e)) return;
-        const bool on = elementColour() != shell::kNodeYellow;
+        const bool on = shell::InspectionTurnsOn(elementColour());
         SendCommand(link::ElementInspection(g, e, on));
     });
     entry(elementMenu_, 103, true, [this, elementColour] {
         int g = 0, e = 0;
         if (!SelectedElement(g, e)) return;
-        const bool on = elementColour() == shell::kNodeBlue;
+        const bool on = shell::SwitchTurnsOn(elementColour());
         SendCommand(link::ElementSwitch(g, e, on));
     });
     entry(elementMenu_, 104, false, [this] {

@@ -37,10 +37,6 @@ uint32_t Rgb(link::Highlight h) {
     return kNodeWhite;
 }
 
-QString InitMark(link::StepMark m) {
-    return m == link::StepMark::Done ? "done" : m == link::StepMark::Current ? "current" : "none";
-}
-
 }  // namespace
 
 FrmMerlux::~FrmMerlux() {
@@ -81,11 +77,9 @@ void FrmMerlux::SendCommand(const link::CommandTelegram& command) {
 bool FrmMerlux::SelectedElement(int& groupIndex, int& element) const {
     if (!selectedInstallationItem_) return false;
     const TreeNode* node = NodeAt(trees_.installation, PathOf(selectedInstallationItem_));
-    if (!node || !shell::IsElementNode(*node)) return false;
-    // "Platz" p "AS" j "EL" k
-    int p = 0, j = 0, k = 0;
-    if (std::sscanf(node->key.c_str(), "Platz%dAS%dEL%d", &p, &j, &k) != 3) return false;
-    const Element* e = model_.ElementAt(4 * (p - 1) + j, k);
+    const auto at = node ? shell::ElementNodePosition(*node) : std::nullopt;
+    if (!at) return false;
+    const Element* e = model_.ElementAt(at->line, at->pos);
     if (!e) return false;
     groupIndex = e->groupRaw;
     element = e->number;
@@ -300,20 +294,7 @@ void FrmMerlux::InitWindowChanged(const link::InitWindowState& st) {
         connect(initWindow_, &QObject::destroyed, this, [this] { initWindow_ = nullptr; });
         initWindow_->show();
     }
-    int current = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (InitMark(st.steps[static_cast<size_t>(i)]) == "current") current = i + 1;
-    }
-    if (current == 0) {
-        current = 5;
-        for (int i = 0; i < 4; ++i) {
-            if (st.steps[static_cast<size_t>(i)] == link::StepMark::None) {
-                current = i + 1;
-                break;
-            }
-        }
-    }
-    initWindow_->SetStep(current);
+    initWindow_->SetMarks(st.steps);
     initWindow_->SetVersion(QString::fromStdString(st.versionLabel));
     initWindow_->SetDate(QString::fromStdString(st.dateLabel));
     initWindow_->SetTime(QString::fromStdString(st.timeLabel));

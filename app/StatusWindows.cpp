@@ -47,6 +47,14 @@ void FrmInit::SetStep(int current) {
     }
 }
 
+void FrmInit::SetMarks(const std::array<link::StepMark, 4>& marks) {
+    for (size_t i = 0; i < 4; ++i) {
+        marks_[i]->setText(marks[i] == link::StepMark::Done      ? kDoneMark
+                           : marks[i] == link::StepMark::Current ? kCurrentMark
+                                                                 : QString());
+    }
+}
+
 QString FrmInit::StepMark(int step) const {
     if (step < 1 || step > 4) return {};
     const QString m = marks_[step - 1]->text();

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <array>
 
+#include "link/LinkObserver.h"
+
 namespace merlux {
 
 // Each of the four step lines carries a mark: none, current or done.
@@ -18,6 +20,8 @@ public:
     explicit FrmInit(QWidget* parent = nullptr);
     // Steps 1 to 4; the steps before `current` are done. 0 clears every mark.
     void SetStep(int current);
+    // The marks as the handshake keeps them.
+    void SetMarks(const std::array<link::StepMark, 4>& marks);
     void SetVersion(const QString& text);
     void SetDate(const QString& text);
     void SetTime(const QString& text);

@@ -1,6 +1,7 @@
 #include "shell/TreeRules.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "base/LangText.h"
 
@@ -32,6 +33,14 @@ bool IsElementNode(const TreeNode& node) {
         if (k[i] < '0' || k[i] > '9') return false;
     }
     return true;
+}
+
+std::optional<ElementPosition> ElementNodePosition(const TreeNode& node) {
+    if (!IsElementNode(node)) return std::nullopt;
+    int p = 0, j = 0, k = 0;
+    if (std::sscanf(node.key.c_str(), "Platz%dAS%dEL%d", &p, &j, &k) != 3) return std::nullopt;
+    if (p < 1 || p > 12 || j < 1 || j > 4) return std::nullopt;
+    return ElementPosition{4 * (p - 1) + j, k};
 }
 
 GroupMenuState GroupMenuFor(uint32_t bg) {

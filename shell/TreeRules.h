@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,18 @@ bool GroupSelectAllEnabled(const std::string& lastClickedText);
 // texts 329 to 332) and a control's type node (key beginning "STyp").
 bool GroupNodeUncheckable(const TreeNode& node);
 bool ControlNodeUncheckable(const TreeNode& node);
+
+// The line (1 to 48) and position of an element node, from its key.
+struct ElementPosition {
+    int line = 0;
+    int pos = 0;
+};
+std::optional<ElementPosition> ElementNodePosition(const TreeNode& node);
+
+// The inspection and switch entries toggle: a node in inspection (yellow) is taken out of
+// it, any other put in; a switched-off node (blue) is switched on, any other off.
+constexpr bool InspectionTurnsOn(uint32_t nodeBackground) { return nodeBackground != kNodeYellow; }
+constexpr bool SwitchTurnsOn(uint32_t nodeBackground) { return nodeBackground == kNodeBlue; }
 
 // The group index of a group-tree node ("MG12" -> 12), 0 when the key is not a group's.
 int GroupIndexOfNode(const TreeNode& node);

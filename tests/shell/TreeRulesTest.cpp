@@ -51,6 +51,25 @@ TEST_F(TreeRules, ElementMenuOpensOnElementNodesOnly) {
     }
 }
 
+TEST_F(TreeRules, ElementPositionFromTheKey) {
+    auto at = ElementNodePosition(Node("Platz3AS2EL17", "x"));
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->line, 10);
+    EXPECT_EQ(at->pos, 17);
+    EXPECT_FALSE(ElementNodePosition(Node("Platz13AS1EL1", "x")));
+    EXPECT_FALSE(ElementNodePosition(Node("Platz1AS1", "x")));
+}
+
+TEST_F(TreeRules, MenuEntriesToggleByTheNodeColour) {
+    // A yellow group's inspection entry takes it out of inspection; a blue one switches on.
+    EXPECT_FALSE(InspectionTurnsOn(kNodeYellow));
+    EXPECT_TRUE(InspectionTurnsOn(kNodeWhite));
+    EXPECT_TRUE(InspectionTurnsOn(kNodeBlue));
+    EXPECT_TRUE(SwitchTurnsOn(kNodeBlue));
+    EXPECT_FALSE(SwitchTurnsOn(kNodeWhite));
+    EXPECT_FALSE(SwitchTurnsOn(kNodeMagenta));
+}
+
 TEST_F(TreeRules, GroupMenuCaptionsFollowTheNodeColour) {
     const GroupMenuState yellow = GroupMenuFor(kNodeYellow);
     EXPECT_EQ(yellow.inspectionCaption, 113);
