@@ -40,6 +40,11 @@ uint32_t Rgb(link::Highlight h) {
 }  // namespace
 
 FrmMerlux::~FrmMerlux() {
+    // The windows that report their closing to this one go while it is still whole.
+    delete trafficMonitor_;
+    delete initWindow_;
+    delete stateWindow_;
+    delete alarmCounterWindow_;
     if (link_) link_->Unsubscribe(this);
     if (host_) host_->SetEngine(nullptr);
 }
