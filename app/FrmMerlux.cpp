@@ -44,6 +44,10 @@ namespace {
 
 QString Text(int n) { return QString::fromStdString(LangText(n)); }
 
+// Width of the right view area: the page less the left area (6600 twips narrower than the
+// page), the side buttons (1440) and the splitter (60).
+constexpr int kRightAreaTwips = 6600 - 1440 - 60;
+
 // Accepts what the search box's typing rules accept; editing keys pass untouched.
 class SearchFieldFilter : public QObject {
 public:
@@ -83,6 +87,7 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     relayoutTimer_.setSingleShot(true);
     relayoutTimer_.setInterval(50);
     connect(&relayoutTimer_, &QTimer::timeout, this, &FrmMerlux::Relayout);
+    connect(splitter_, &QSplitter::splitterMoved, this, &FrmMerlux::UpdateTabWidths);
     ribbon_->SetLastFile(QString::fromStdString(settings_.LastFile()));
     state_.lastFileKnown = !settings_.LastFile().empty();
     BuildMenus();
@@ -179,6 +184,7 @@ bool FrmMerlux::OpenFile(const QString& path) {
     QDateTime created = info.birthTime();
     if (!created.isValid()) created = info.metadataChangeTime();
     fileLabel_->setText(Text(83) + path);
+    fileLabel_->setToolTip(path);
     fileDateLabel_->setText(Text(63) + "    " + created.toString(format));
     modifiedLabel_->setText(Text(64) + info.lastModified().toString(format));
     return true;
@@ -725,7 +731,7 @@ QWidget* FrmMerlux::BuildRightArea() {
     rightTabs_->setObjectName("RightTabs");
     rightTabs_->setStyleSheet(kTabStyle);
     rightTabs_->tabBar()->setExpanding(true);
-    rightTabs_->setMinimumWidth(Twips(6600) - Twips(60));
+    rightTabs_->setMinimumWidth(Twips(kRightAreaTwips));
 
     groupTree_ = new QTreeWidget(rightTabs_);
     groupTree_->setObjectName("GroupTree");
@@ -794,6 +800,9 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     auto label = [&](QLabel*& l, int text, int row) {
         l = new QLabel(panel);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long path is cut at the panel's edge (the tooltip shows it whole) rather than
+        // widening the panel.
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         Caption(l, text, [l](const QString& t) { l->setText(t); });
         g->addWidget(l, row, 0, 1, 4);
     };
@@ -1138,10 +1147,20 @@ void FrmMerlux::resizeEvent(QResizeEvent* event) {
 }
 
 void FrmMerlux::Relayout() {
-    // The right area keeps its width; the left area takes the rest of the page.
-    const int inner = installationPage_->width();
-    const int right = std::min(Twips(6600), std::max(0, inner - Twips(1440) - 100));
+    // The left view area is 6600 twips narrower than the page; after the side buttons and
+    // the splitter the right area keeps the rest.
+    const int right = Twips(kRightAreaTwips);
     splitter_->setSizes({std::max(100, splitter_->width() - right - splitter_->handleWidth()), right});
+    UpdateTabWidths();
+}
+
+void FrmMerlux::UpdateTabWidths() {
+    // Each tab header is half as wide as its view area.
+    for (QTabWidget* tabs : {leftTabs_, rightTabs_}) {
+        const int half = std::max(60, tabs->width() / 2 - 2);
+        tabs->tabBar()->setElideMode(Qt::ElideRight);
+        tabs->tabBar()->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(half - 16));
+    }
 }
 
 }  // namespace merlux

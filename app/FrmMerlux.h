@@ -139,6 +139,7 @@ private:
     QWidget* BuildElementOverview();
     void BuildStatusBar();
     void Relayout();
+    void UpdateTabWidths();
     void ShowMessage(const QString& text);
     void ShowMessageText(int textNumber);
     void NotAvailableYet(const QString& what);
