@@ -646,7 +646,7 @@ QWidget* FrmMerlux::BuildSideButtons() {
 
     v->addStretch(1);
     button(connectButton_, 42, "Verbinden");
-    connectButton_->setStyleSheet("QPushButton { background: rgb(255,165,0); }");
+    connectButton_->setStyleSheet("QPushButton { background: rgb(255,128,0); }");
     logo_ = new QLabel(column);
     logo_->setFixedWidth(Twips(1440));
     logo_->setAlignment(Qt::AlignCenter);

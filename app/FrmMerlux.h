@@ -174,6 +174,7 @@ private:
     QTreeWidgetItem* selectedAlarmItem_ = nullptr;
     QTreeWidgetItem* selectedInstallationItem_ = nullptr;
     bool updatingChecks_ = false;
+    bool liveAppearance_ = false;  // the connected appearance is shown
     QMenu* groupMenu_ = nullptr;
     QMenu* elementMenu_ = nullptr;
     QMenu* controlMenu_ = nullptr;

@@ -234,13 +234,15 @@ void FrmMerlux::LinkStateChanged(link::LinkState s) {
     state_.portOpen = link_ && link_->PortOpen();
     state_.panelOnline = link_ && link_->PanelOnline();
     const bool connected = state_.portOpen;
-    connectButton_->setText(Text(connected ? 43 : 42));
-    connectButton_->setStyleSheet(connected ? "QPushButton { background: rgb(0,200,0); }"
-                                            : "QPushButton { background: rgb(255,165,0); }");
-    SetOnlineAppearance(!state_.panelOnline);
-    if (state_.panelOnline) {
-        activateButton_->setEnabled(true);
-        switchButton_->setEnabled(true);
+    // The connected appearance holds from the connect until a stall or the disconnect; a
+    // stalled link keeps its port but looks offline, and the next press disconnects.
+    const bool live = s == link::LinkState::Open || s == link::LinkState::Online;
+    connectButton_->setText(Text(live ? 43 : 42));
+    connectButton_->setStyleSheet(live ? "QPushButton { background: rgb(0,200,0); }"
+                                       : "QPushButton { background: rgb(255,128,0); }");
+    if (live != liveAppearance_) {
+        liveAppearance_ = live;
+        SetOnlineAppearance(!live);
     }
     if (connected && !tray_ && QSystemTrayIcon::isSystemTrayAvailable()) {
         tray_ = new QSystemTrayIcon(ActivityIcon(0), this);
