@@ -92,3 +92,27 @@ TEST_F(MainWindowOnline, FireAppearsColoursTheTreesAndDisconnectRestoresOffline)
 
 }  // namespace
 }  // namespace merlux
+
+namespace merlux {
+namespace {
+
+TEST_F(MainWindowOnline, ASilentPanelStallsTheLinkAndTheWindowLooksOffline) {
+    QSignalSpy messages(window_.get(), &FrmMerlux::messageShown);
+    window_->ConnectButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->State().panelOnline; }, kTimeoutMs));
+    Tell("fault silence 30000");
+    // The watchdog gives the panel 12 s before it calls the link stalled.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window_->Link()->State() == link::LinkState::Stalled; }, 3 * kTimeoutMs));
+    EXPECT_TRUE(window_->State().portOpen);  // the port stays open
+    EXPECT_EQ(window_->findChild<QPushButton*>("Verbinden")->text(),
+              QString::fromStdString(LangText(42)));
+    EXPECT_TRUE(window_->findChild<QPushButton*>("Refresh")->isEnabled());
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().at(0).toString().startsWith(QString::fromStdString(LangText(1172))));
+    window_->ConnectButton();  // the next press disconnects
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->State().portOpen; }, kTimeoutMs));
+}
+
+}  // namespace
+}  // namespace merlux
