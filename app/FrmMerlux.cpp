@@ -25,6 +25,7 @@
 #include "app/Icons.h"
 #include "app/SmallWindows.h"
 #include "app/RibbonBar.h"
+#include "app/LangQt.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
 #include "base/Text.h"
@@ -41,8 +42,6 @@
 
 namespace merlux {
 namespace {
-
-QString Text(int n) { return QString::fromStdString(LangText(n)); }
 
 // Width of the right view area: the page less the left area (6600 twips narrower than the
 // page), the side buttons (1440) and the splitter (60).

@@ -12,6 +12,7 @@
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
 #include "app/platform/QtSerialLink.h"
+#include "app/LangQt.h"
 #include "base/LangText.h"
 #include "base/Text.h"
 #include "link/ModelInstallation.h"
@@ -20,8 +21,6 @@
 
 namespace merlux {
 namespace {
-
-QString Text(int n) { return QString::fromStdString(LangText(n)); }
 
 constexpr int kCategoryRole = Qt::UserRole + 1;  // a category node, not an entry
 

@@ -20,13 +20,12 @@
 #include "app/FrmMerlux.h"
 #include "app/Help.h"
 #include "app/platform/ProgramPaths.h"
+#include "app/LangQt.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
 
 namespace merlux {
 namespace {
-
-QString Text(int n) { return QString::fromStdString(LangText(n)); }
 
 
 }  // namespace

@@ -5,16 +5,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/LangQt.h"
 #include "base/LangText.h"
 #include "shell/Ribbon.h"
 
 namespace merlux {
-namespace {
-
-QString Text(int n) { return QString::fromStdString(LangText(n)); }
-
-}  // namespace
-
 RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);

@@ -5,12 +5,11 @@
 #include <QVBoxLayout>
 
 #include "app/Icons.h"
+#include "app/LangQt.h"
 #include "base/LangText.h"
 
 namespace merlux {
 namespace {
-
-QString Text(int n) { return QString::fromStdString(LangText(n)); }
 
 const QString kCurrentMark = QString::fromUtf8("\u25B6");  // the step now running
 const QString kDoneMark = QString::fromUtf8("\u2714");
