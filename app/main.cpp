@@ -6,11 +6,11 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/platform/QtSettingsStore.h"
 #include "app/FrmMerlux.h"
 #include "app/SmallWindows.h"
 #include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramPaths.h"
+#include "app/platform/QtSettingsStore.h"
 #include "base/Startup.h"
 #include "base/Text.h"
 
@@ -44,7 +44,8 @@ int main(int argc, char* argv[]) {
     if (demo) {
         const QString example = merlux::DemoFile("volmar3000.big");
         const QString script = merlux::DemoFile("demo.script");
-        panelsim.setProgram(QString::fromStdString((merlux::ProgramFolder() / "merlux-panelsim").string()));
+        panelsim.setProgram(
+            QString::fromStdString((merlux::ProgramFolder() / "merlux-panelsim").string()));
         panelsim.setArguments({"--file", example, "--script", script});
         panelsim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         panelsim.start();
@@ -57,18 +58,22 @@ int main(int argc, char* argv[]) {
             window.ConnectButton();
             window.ShowStateOverview();
         } else if (device.isEmpty()) {
-            QMessageBox::warning(nullptr, "Merlux", "Die simulierte Zentrale konnte nicht gestartet werden.");
+            qWarning("merlux: the simulated panel did not start");
+            if (QGuiApplication::platformName() != "offscreen") {
+                QMessageBox::warning(nullptr, "Merlux",
+                                     "Die simulierte Zentrale konnte nicht gestartet werden.");
+            }
         }
     }
 
     // The programming file named on the command line (quotes removed) opens at start.
+    const QStringList args = QCoreApplication::arguments();
     QStringList files;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == "--screenshot") {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == "--screenshot") {
             ++i;
-        } else if (!arguments[i].startsWith("--")) {
-            files << arguments[i];
+        } else if (!args[i].startsWith("--")) {
+            files << args[i];
         }
     }
     if (!files.isEmpty()) {
@@ -89,7 +94,6 @@ int main(int argc, char* argv[]) {
 
     // --screenshot FILE: saves a picture of the window after start-up and ends; used by
     // scripts/screenshots for the README.
-    const QStringList args = QCoreApplication::arguments();
     const qsizetype shot = args.indexOf("--screenshot");
     if (shot > 0 && shot + 1 < args.size()) {
         const QString file = args[shot + 1];
