@@ -111,7 +111,7 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
 bool FrmMerlux::WritePdf(const QString& path) {
     doc::PdfDocumentationOptions options;
     options.VersionText = VersionText();
-    options.DateText = QDate::currentDate().toString("dd.MM.yyyy").toStdString();
+    options.DateText = TodayText();
     if (!session_.logoPath.empty()) {
         options.LogoBmp = ImageAsBmp(QString::fromStdString(session_.logoPath));
     }

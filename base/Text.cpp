@@ -1,6 +1,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "CodePage.h"
 
@@ -62,6 +63,17 @@ std::string JsonString(std::string_view utf8) {
     }
     return out + "\"";
 }
+
+std::string LocalTimeText(const char* strftimeFormat) {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[64];
+    const size_t n = std::strftime(buf, sizeof buf, strftimeFormat, &tm);
+    return std::string(buf, n);
+}
+
+std::string TodayText() { return LocalTimeText("%d.%m.%Y"); }
 
 std::string ToUpperLatin1(std::string_view utf8) {
     std::string out;

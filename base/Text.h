@@ -24,6 +24,11 @@ std::string FilterChars(std::string_view text, std::string_view set, bool keep,
 // malformed sequence as U+FFFD.
 std::string JsonString(std::string_view utf8);
 
+// The local time now in a strftime format; `TodayText()` is today as "dd.mm.yyyy", the
+// date the documents and spreadsheets print.
+std::string LocalTimeText(const char* strftimeFormat);
+std::string TodayText();
+
 // Upper-cases a UTF-8 text as the German user expects: ASCII and Latin-1 letters
 // (ß stays ß); everything else unchanged.
 std::string ToUpperLatin1(std::string_view utf8);

@@ -10,6 +10,7 @@
 #include "base/Files.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
+#include "base/Text.h"
 #include "app/platform/ImageConvert.h"
 #include "doc/PdfDocumentation.h"
 #include "model/ProgrammingFile.h"
@@ -27,13 +28,6 @@ int Failed(const std::string& why) {
     return RefusedError("pdf", LangText(kPdfFailedText) + " (" + why + ")");
 }
 
-std::string Today() {
-    const pdf::PdfDateTime t = pdf::LocalNow();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", t.Day, t.Month, t.Year);
-    return text;
-}
-
 int Run(const std::vector<std::string>& args) {
     const ParsedArgs parsed = ParseArgs(args, {"-o", "--logo"});
     if (!parsed.error.empty()) return Usage(parsed.error);
@@ -46,7 +40,7 @@ int Run(const std::vector<std::string>& args) {
 
     doc::PdfDocumentationOptions options;
     options.VersionText = VersionText();
-    options.DateText = Today();
+    options.DateText = TodayText();
     // A logo (JPEG, BMP or GIF) that cannot be read is left out, as the program does with
     // an unreadable logo.
     if (logo) {

@@ -1,9 +1,9 @@
 #include "export/SheetExport.h"
 
-#include <ctime>
 #include <memory>
 
 #include "base/LangText.h"
+#include "base/Text.h"
 #include "export/SheetWriter.h"
 
 namespace merlux {
@@ -29,7 +29,7 @@ std::unique_ptr<SheetWriter> MakeWriter(const std::filesystem::path& path,
 
 void WriteTitle(SheetWriter& w, const std::string& word, const SheetExportContext& c) {
     w.Begin();
-    const std::string date = c.dateText.empty() ? TodayShortDate() : c.dateText;
+    const std::string date = c.dateText.empty() ? TodayText() : c.dateText;
     w.WriteCell(kText, kTitleA, kTitleB, 1, 1, word + " " + c.installationName + " " + date);
     w.SetOption(false);
 }
@@ -43,15 +43,6 @@ void Pump(const SheetExportContext& c) {
 }
 
 }  // namespace
-
-std::string TodayShortDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%d.%m.%Y", &tm);
-    return buf;
-}
 
 std::string SheetTitleWord(SheetTable table) {
     switch (table) {

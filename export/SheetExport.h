@@ -60,7 +60,4 @@ SheetExportResult ExportDetectorSheet(const std::filesystem::path& path, const S
                                       const std::vector<std::string>& quiescentTexts,
                                       bool deviatingOnly, const SheetExportContext& context);
 
-// Today as dd.mm.yyyy (local time).
-std::string TodayShortDate();
-
 }  // namespace merlux

@@ -1,14 +1,13 @@
 #include "export/XmlExport.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "base/CodePage.h"
 #include "base/Files.h"
 #include "base/LangText.h"
+#include "base/PeStrings.h"
 #include "base/Text.h"
 #include "export/ByteSink.h"
-#include "base/PeStrings.h"
 #include "export/XmlWriter.h"
 
 namespace merlux {
@@ -19,15 +18,6 @@ constexpr size_t kMaxDevicePoints = 3000;
 constexpr size_t kLangBufferChars = 254;  // a 255-character buffer with its terminator
 
 std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
-
-std::string NowText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
-    return buf;
-}
 
 void Point(XmlWriter& w, const std::string& objid, const std::string& lang1,
            const std::string& lang2, const std::string& description,
@@ -126,7 +116,7 @@ std::string BuildXmlExport(const XmlExportInput& in, const ExportLanguage* langu
     w.Attribute("pgmtool", "XLSLinkra");
     w.Attribute("version", "1.0.0");
     w.Attribute("name", "TXG");
-    w.Attribute("created", in.created.empty() ? NowText() : in.created);
+    w.Attribute("created", in.created.empty() ? LocalTimeText("%Y-%m-%dT%H:%M:%S") : in.created);
     w.Attribute("revision", "0");
     w.Attribute("deflang1", "en-US");
     w.Attribute("deflang2", "de-DE");

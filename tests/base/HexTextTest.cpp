@@ -102,3 +102,17 @@ TEST(Text, JsonString) {
 
 }  // namespace
 }  // namespace merlux
+
+namespace merlux {
+namespace {
+
+TEST(Text, TodayTextIsADate) {
+    const std::string today = TodayText();
+    ASSERT_EQ(today.size(), 10u);
+    EXPECT_EQ(today[2], '.');
+    EXPECT_EQ(today[5], '.');
+    EXPECT_EQ(LocalTimeText("%Y").size(), 4u);
+}
+
+}  // namespace
+}  // namespace merlux
