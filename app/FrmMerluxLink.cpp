@@ -17,6 +17,7 @@
 #include "base/Text.h"
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
+#include "shell/OutputCommands.h"
 #include "shell/TreeRules.h"
 
 namespace merlux {
@@ -103,17 +104,10 @@ void FrmMerlux::SendToTicked(QTreeWidget* tree, bool activate) {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         if (tree->topLevelItem(i)->checkState(0) != Qt::Checked) continue;
         if (static_cast<size_t>(i) >= numbers.size()) continue;
-        const long shown = numbers[static_cast<size_t>(i)];
-        link::ObjectKind kind = link::ObjectKind::AlarmDevice;
-        int index = 0;
-        if (alarms) {
-            index = link::AlarmIndexFromShown(static_cast<int>(shown), facts_->AlarmBase());
-        } else {
-            index = link::ControlIndexFromShown(static_cast<int>(shown), facts_->ControlBase());
-            if (!link::ControlKindForType(facts_->ControlType(index), kind)) continue;
+        if (auto command = shell::OutputButtonCommand(
+                *facts_, alarms, numbers[static_cast<size_t>(i)], activate, on)) {
+            SendCommand(*command);
         }
-        SendCommand(activate ? link::ActivateOutput(on, kind, index)
-                             : link::SwitchOutput(on, kind, index));
     }
 }
 

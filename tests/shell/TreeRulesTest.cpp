@@ -126,3 +126,31 @@ TEST_F(TreeRules, OutputNamesAndSelectableNodes) {
 
 }  // namespace
 }  // namespace merlux::shell
+
+#include "link/Installation.h"
+#include "shell/OutputCommands.h"
+
+namespace merlux::shell {
+namespace {
+
+TEST(OutputButtons, ShownNumbersBecomeStoredIndexesAndObjectKinds) {
+    link::FixedInstallation facts;
+    facts.controlBase = 100;  // control index 1 is shown as 101
+    facts.alarmBase = 0;
+    facts.controlTypes = {{1, 2}, {2, 10}, {3, 7}};
+    struct Row { bool alarm; long shown; bool activate; bool on; std::optional<link::CommandTelegram> want; };
+    const Row rows[] = {
+        {false, 101, true, true, link::ActivateOutput(true, link::ObjectKind::Control, 1)},
+        {false, 102, false, false, link::SwitchOutput(false, link::ObjectKind::ControlType10, 2)},
+        {false, 103, true, true, std::nullopt},  // type 7 has no object kind
+        {true, 5, false, true, link::SwitchOutput(true, link::ObjectKind::AlarmDevice, 5)},
+    };
+    for (const Row& r : rows) {
+        const auto got = OutputButtonCommand(facts, r.alarm, r.shown, r.activate, r.on);
+        ASSERT_EQ(got.has_value(), r.want.has_value()) << r.shown;
+        if (got) EXPECT_EQ(got->bytes, r.want->bytes) << r.shown;
+    }
+}
+
+}  // namespace
+}  // namespace merlux::shell
