@@ -484,16 +484,7 @@ void FrmMerlux::BuildMenus() {
             const auto& numbers = alarm ? trees_.alarmNumbers : trees_.controlNumbers;
             const NodePath path = PathOf(selected);
             if (path.empty() || path[0] >= numbers.size()) return;
-            const long number = numbers[path[0]];
-            std::string name;
-            if (alarm) {
-                name = shell::OutputNameOfAlarm(number);
-            } else {
-                const long index = number - model_.header.controlBase;
-                if (index < 1 || index > kControlCount) return;
-                name = shell::OutputNameOfControl(model_.controls[static_cast<size_t>(index - 1)].kind,
-                                                  number);
-            }
+            const std::string name = shell::OutputNameOfShown(model_, alarm, numbers[path[0]]);
             const auto paths = shell::NodesWithText(trees_.installation, name);
             for (const NodePath& p : paths) {
                 if (QTreeWidgetItem* item = ItemAt(installationTree_, p)) {

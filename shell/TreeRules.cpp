@@ -111,6 +111,13 @@ std::string OutputNameOfAlarm(long shownNumber) {
     return LangText(848) + " " + std::to_string(shownNumber);
 }
 
+std::string OutputNameOfShown(const Installation& m, bool alarmDevice, long shownNumber) {
+    if (alarmDevice) return OutputNameOfAlarm(shownNumber);
+    const long index = shownNumber - m.header.controlBase;
+    if (index < 1 || index > kControlCount) return {};
+    return OutputNameOfControl(m.controls[static_cast<size_t>(index - 1)].kind, shownNumber);
+}
+
 std::vector<NodePath> NodesWithText(const Tree& tree, const std::string& text) {
     std::vector<NodePath> out;
     if (text.empty()) return out;

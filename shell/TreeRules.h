@@ -67,6 +67,8 @@ std::vector<NodePath> ResetMarks(Tree& installation);
 // device (text 848), a blank and the shown number; "" for a control type with no name.
 std::string OutputNameOfControl(int controlKind, long shownNumber);
 std::string OutputNameOfAlarm(long shownNumber);
+// The same for a node of the control or alarm-device tree by its shown number.
+std::string OutputNameOfShown(const Installation& m, bool alarmDevice, long shownNumber);
 // Every node whose text equals `text`.
 std::vector<NodePath> NodesWithText(const Tree& tree, const std::string& text);
 

@@ -118,6 +118,12 @@ TEST_F(TreeRules, OutputNamesAndSelectableNodes) {
     EXPECT_EQ(OutputNameOfControl(2, 3), "Steuerung 3");
     EXPECT_EQ(OutputNameOfControl(7, 3), "");
     EXPECT_EQ(OutputNameOfAlarm(12), "Alarmierung 12");
+    Installation m = Installation::Empty();
+    m.header.controlBase = 10;
+    m.controls[2].kind = 2;  // index 3, shown as 13
+    EXPECT_EQ(OutputNameOfShown(m, false, 13), "Steuerung 13");
+    EXPECT_EQ(OutputNameOfShown(m, false, 10), "");  // index 0: no control
+    EXPECT_EQ(OutputNameOfShown(m, true, 4), "Alarmierung 4");
     EXPECT_EQ(NodesWithText(installation_, "Steuerung 3").size(), 1u);
     Tree controls;
     controls.nodes = {Node("S:1", "1 A", kNodeWhite, {Node("SType:1", "Typ")}), Node("S:2", "2 B")};
