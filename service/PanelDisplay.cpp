@@ -1,0 +1,148 @@
+#include "service/PanelDisplay.h"
+
+#include "base/CodePage.h"
+#include "link/Telegram.h"
+
+namespace merlux::service {
+namespace {
+
+using link::ByteAt;
+
+bool InModel(int row, int cell) {
+    return row >= 0 && row < kDisplayRows && cell >= 0 && cell < kDisplayCells;
+}
+
+uint8_t Destination(AccessState a) {
+    return a == AccessState::Unlocked ? kDisplayUnlocked : kDisplayLocked;
+}
+
+}  // namespace
+
+int DoubleSizeColumn(int start) {
+    // The panel addresses a double-size row in its own half-width columns.
+    switch (start) {
+        case 7:
+            return 4;
+        case 9:
+            return 5;
+        case 23:
+            return 12;
+        case 25:
+        case 26:
+            return 13;
+        case 27:
+            return 14;
+        case 29:
+            return 15;
+        case 31:
+            return 16;
+        default:
+            return start;
+    }
+}
+
+void PanelDisplay::Put(int row, int cell, uint8_t code, CellAttribute a) {
+    if (!InModel(row, cell)) return;
+    DisplayCell& c = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(cell)];
+    c.code = code;
+    c.written = true;
+    c.attribute = a;
+}
+
+void PanelDisplay::WriteText(std::span<const uint8_t> t) {
+    const uint8_t b8 = ByteAt(t, 8), b9 = ByteAt(t, 9), kind = ByteAt(t, 10);
+    const uint8_t format = ByteAt(t, 11);
+    const bool dbl = (format & 0x80) != 0;
+    const bool inv = (format & 0x40) != 0;
+    const int count = format & 0x1F;
+    int start = b8;
+    const int row = b9;
+    if (dbl && start > 1) --start;
+    if (dbl && (row == 0 || row == 1 || row % 2 == 1) && row + 1 < kDisplayRows) {
+        // A double-size row covers the row below it.
+        DisplayRow& below = rows_[static_cast<size_t>(row + 1)];
+        for (int c = 0; c < kShownCells; ++c) {
+            below.cells[static_cast<size_t>(c)].code = 0x20;
+            below.cells[static_cast<size_t>(c)].written = true;
+        }
+    }
+    if (dbl) start = DoubleSizeColumn(start);
+    const bool keepFlags = (kind == kKindPageEnd && b8 == 0 && b9 == 0) ||
+                           (kind == kKindTextRender && b8 == 0 && b9 == 0) ||
+                           (kind == kKindTextRender && b8 == 0xFF && b9 == 0xFF) ||
+                           (kind == kKindPageEnd && b8 == 0xFF && b9 == 0xFF);
+    if (row >= 0 && row < kDisplayRows) {
+        DisplayRow& r = rows_[static_cast<size_t>(row)];
+        if (!keepFlags) {
+            r.doubleSize = dbl ? 1 : 0;
+            r.inverse = inv ? 1 : 0;
+        }
+        r.count = count;
+        const CellAttribute a = inv ? CellAttribute::Inverse : CellAttribute::Normal;
+        for (int i = 0; i < count; ++i) {
+            if (start + i > kDisplayCells - 1) break;
+            Put(row, start + i, ByteAt(t, 12 + static_cast<size_t>(i)), a);
+        }
+    }
+    const DisplayRow& r0 = rows_[0];
+    errorPage_ =
+        r0.cells[13].code == 0x45 && r0.cells[14].code == 0x72 && r0.cells[15].code == 0x72;
+}
+
+DisplayEffect PanelDisplay::ApplyText(std::span<const uint8_t> t, AccessState access) {
+    DisplayEffect e;
+    if (ByteAt(t, 2) != Destination(access)) return e;
+    const bool unlocked = access == AccessState::Unlocked;
+    switch (ByteAt(t, 10)) {
+        case kKindText:
+        case kKindText70:
+            WriteText(t);
+            e.applied = true;
+            break;
+        case kKindTextRender:
+            if (unlocked || (ByteAt(t, 8) == 0 && ByteAt(t, 9) == 0)) WriteText(t);
+            e.applied = e.render = true;
+            break;
+        case kKindPageEnd:
+            if (unlocked) WriteText(t);
+            e.applied = e.render = e.pageEnd = true;
+            break;
+        default:
+            break;
+    }
+    return e;
+}
+
+DisplayEffect PanelDisplay::ApplyFill(std::span<const uint8_t> t, AccessState access) {
+    DisplayEffect e;
+    if (ByteAt(t, 2) != Destination(access)) return e;
+    const uint8_t kind = ByteAt(t, 10);
+    if (kind != kKindText && kind != kKindText70 && kind != kKindTextRender) return e;
+    const uint8_t code = ByteAt(t, 8) == 0 ? 0x20 : ByteAt(t, 8);
+    const CellAttribute a = (ByteAt(t, 9) & 0x20) ? CellAttribute::Inverse : CellAttribute::Normal;
+    for (size_t run = 0; run < 7; ++run) {
+        const size_t at = 11 + run * 3;
+        const int start = ByteAt(t, at), row = ByteAt(t, at + 1), count = ByteAt(t, at + 2);
+        for (int c = start; c <= start + count && c < kDisplayCells; ++c) Put(row, c, code, a);
+    }
+    e.applied = true;
+    return e;
+}
+
+std::string PanelDisplay::RowText(int r) const {
+    std::string out;
+    for (int c = 0; c < kShownCells; ++c) {
+        const DisplayCell& cell = Cell(r, c);
+        // Control codes would break a text box or a JSON line: they read as spaces.
+        AppendUtf8(out, cell.written && cell.code >= 0x20 ? Cp850ToUnicode(cell.code) : U' ');
+    }
+    return out;
+}
+
+std::string PanelDisplay::ErrorListingLines() const {
+    std::string out;
+    for (int r = 2; r <= 13; ++r) out += RowText(r) + "\n";
+    return out;
+}
+
+}  // namespace merlux::service

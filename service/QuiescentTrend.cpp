@@ -1,0 +1,80 @@
+#include "service/QuiescentTrend.h"
+
+#include "link/Telegram.h"
+
+namespace merlux::service {
+
+using link::ByteAt;
+
+std::string SignedValueText(int v) {
+    return v <= 100 ? std::to_string(v) : "-" + std::to_string(256 - v);
+}
+
+std::string UnsignedValueText(int v) { return std::to_string(v); }
+
+QuiescentAnswer DecodeQuiescent(std::span<const uint8_t> t) {
+    return {ByteAt(t, 8), ByteAt(t, 9), ByteAt(t, 10), ByteAt(t, 11)};
+}
+
+TrendTexts TrendTextsFor(int v, int kind, const std::string& caption) {
+    TrendTexts r;
+    r.chartValue = v;
+    const std::string s = caption + SignedValueText(v), u = caption + UnsignedValueText(v);
+    switch (kind) {
+        case kKindTemperature:
+            r = {true, v, u + " C", s + " C"};
+            break;
+        case kKindSigned:
+            r = {true, v, s, s};
+            break;
+        case kKindUnsigned:
+            r = {true, v, u, u};
+            break;
+        case 0x10:
+        case 0x11:
+        case 0x12:
+            r = {true, v, u, s};
+            break;
+        default:
+            break;
+    }
+    return r;
+}
+
+TrendBuffer::TrendBuffer(double innerWidth, double stepUnits, double minValue, double maxValue)
+    : width_(innerWidth), step_(stepUnits), min_(minValue), max_(maxValue) {}
+
+bool TrendBuffer::SetValue(double y) {
+    if (y < min_ || y > max_) return false;
+    const double highest = static_cast<double>(values_.size() - 1);
+    if (step_ > 0 && highest >= width_ / step_) values_.erase(values_.begin());
+    values_.push_back(static_cast<float>(y));
+    return true;
+}
+
+QuiescentPoll::QuiescentPoll(CommandSink send, std::function<void(bool)> wanted)
+    : send_(std::move(send)), wanted_(std::move(wanted)) {}
+
+void QuiescentPoll::Open(int groupIndex, int element) {
+    open_ = true;
+    group_ = groupIndex;
+    element_ = element;
+    if (wanted_) wanted_(true);
+    send_(link::QuiescentValue(true, group_, element_));
+}
+
+QuiescentAnswer QuiescentPoll::Answer(std::span<const uint8_t> t) {
+    const QuiescentAnswer a = DecodeQuiescent(t);
+    if (open_) send_(link::QuiescentValue(true, group_, element_));
+    return a;
+}
+
+void QuiescentPoll::Close() {
+    if (!open_) return;
+    send_(link::QuiescentValue(false, group_, element_));
+    open_ = false;
+    group_ = 0;
+    if (wanted_) wanted_(false);
+}
+
+}  // namespace merlux::service

@@ -1,0 +1,78 @@
+// Quiescent values: the value texts by kind, the trend buffer's bound, and polling paced by
+// the answers with exactly one stop request.
+#include <gtest/gtest.h>
+
+#include "DisplayTelegrams.h"
+#include "service/QuiescentTrend.h"
+
+namespace merlux::service::test {
+namespace {
+
+TEST(QuiescentValue, TextsByKind) {
+    struct Case {
+        int value, kind;
+        bool known;
+        const char* tooltip;
+        const char* label;
+    } cases[] = {
+        {100, 0x00, true, "R: 100", "R: 100"},  {101, 0x00, true, "R: -155", "R: -155"},
+        {0, 0x00, true, "R: 0", "R: 0"},        {255, 0x00, true, "R: -1", "R: -1"},
+        {23, 0x02, true, "R: 23 C", "R: 23 C"}, {250, 0x02, true, "R: 250 C", "R: -6 C"},
+        {250, 0x01, true, "R: 250", "R: 250"},  {250, 0x10, true, "R: 250", "R: -6"},
+        {250, 0x12, true, "R: 250", "R: -6"},   {40, 0x03, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        const TrendTexts t = TrendTextsFor(c.value, c.kind, "R: ");
+        EXPECT_EQ(t.known, c.known) << c.value << "/" << c.kind;
+        EXPECT_EQ(t.tooltip, c.tooltip) << c.value << "/" << c.kind;
+        EXPECT_EQ(t.label, c.label) << c.value << "/" << c.kind;
+    }
+}
+
+TEST(TrendBuffer, HoldsAtMost179ValuesAndDropsTheOldest) {
+    TrendBuffer b(kTrendInnerWidth, kTrendStepUnits);
+    EXPECT_EQ(b.Values(), std::vector<float>{0.0f}) << "starts with one 0";
+    EXPECT_TRUE(b.SetValue(100));
+    EXPECT_FALSE(b.SetValue(101)) << "above the range: not drawn";
+    EXPECT_FALSE(b.SetValue(-1));
+    EXPECT_EQ(b.Values().size(), 2u);
+    for (int i = 0; i < 177; ++i) b.SetValue(i % 50);
+    ASSERT_EQ(b.Values().size(), 179u);
+    EXPECT_EQ(b.Values().front(), 0.0f);
+    b.SetValue(77);  // the 180th value, the first 0 counted
+    EXPECT_EQ(b.Values().size(), 179u);
+    EXPECT_EQ(b.Values().front(), 100.0f) << "the oldest went";
+    EXPECT_EQ(b.Values().back(), 77.0f);
+}
+
+TEST(QuiescentPoll, AnswersPaceTheRequestsAndCloseStopsOnce) {
+    std::vector<link::CommandTelegram> sent;
+    std::vector<bool> wanted;
+    QuiescentPoll poll([&](const link::CommandTelegram& c) { sent.push_back(c); },
+                       [&](bool on) { wanted.push_back(on); });
+    poll.Open(12, 5);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes[6], 0x6F);
+    EXPECT_EQ(sent[0].bytes[7], 12);
+    EXPECT_EQ(sent[0].bytes[8], 5);
+    EXPECT_EQ(sent[0].bytes[9], 0x01);
+    EXPECT_EQ(sent[0].place, link::QueuePlace::End);
+
+    const QuiescentAnswer a = poll.Answer(Telegram(0x10, 0x6F, {3, 9, 42, 0x07}, 0x0F));
+    EXPECT_EQ(a.value, 42);
+    EXPECT_EQ(a.kind, 7);
+    ASSERT_EQ(sent.size(), 2u) << "an unknown kind still asks again";
+    EXPECT_EQ(sent[1].bytes[7], 12) << "for the kept element, not the answer's";
+
+    poll.Close();
+    poll.Close();
+    ASSERT_EQ(sent.size(), 3u) << "exactly one stop request";
+    EXPECT_EQ(sent[2].bytes[9], 0xFF);
+    EXPECT_EQ(sent[2].bytes[7], 12);
+    EXPECT_EQ(wanted, (std::vector<bool>{true, false}));
+    poll.Answer(Telegram(0x10, 0x6F, {3, 9, 42, 0x00}, 0x0F));
+    EXPECT_EQ(sent.size(), 3u) << "a late answer after closing asks nothing";
+}
+
+}  // namespace
+}  // namespace merlux::service::test
