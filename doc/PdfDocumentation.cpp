@@ -78,14 +78,17 @@ void WritePdfDetectorList(pdf::clsPDFCreator& pdf, const Installation& m, bool l
     int previousGroup = -1;
     for (int row = 1; row <= total; ++row) {
         const DetectorRow empty{};
-        const DetectorRow& entry =
-            static_cast<size_t>(row) <= list->size() ? (*list)[static_cast<size_t>(row) - 1] : empty;
+        const DetectorRow& entry = static_cast<size_t>(row) <= list->size()
+                                       ? (*list)[static_cast<size_t>(row) - 1]
+                                       : empty;
         const bool last = row == total;
         // A row without a group starts no page: otherwise every such row at the top of a
         // page would make a page of its own with nothing on it.
         if (y == kTop && entry.group != 0) {
-            pdf.SetTextHorizontalScaling(100);
+            // The scaling is set inside the page: written before it, it would stand
+            // between the file's objects.
             pdf.StartPage();
+            pdf.SetTextHorizontalScaling(100);
             pageOpen = true;
             if (logoLoaded) pdf.DrawImg("Img2", 155, 290, 50, 10);
             pdf.SetTextHorizontalScaling(70);
@@ -99,7 +102,8 @@ void WritePdfDetectorList(pdf::clsPDFCreator& pdf, const Installation& m, bool l
             if (row == 1 || entry.group != previousGroup) {
                 pdf.SetTextHorizontalScaling(120);
                 y -= kLineStep;
-                pdf.DrawText(x, y, LangText(1137) + " " + group + " " + m.Group(entry.group).rawText,
+                pdf.DrawText(x, y,
+                             LangText(1137) + " " + group + " " + m.Group(entry.group).rawText,
                              "Fnt2", 12, kLeft, 0);
                 y -= kLineStep;
                 pdf.SetTextHorizontalScaling(100);
@@ -121,8 +125,8 @@ void WritePdfDetectorList(pdf::clsPDFCreator& pdf, const Installation& m, bool l
     }
 }
 
-bool WritePdfDocumentation(pdf::clsPDFCreator& pdf, const Installation& m,
-                           const std::string& path, const PdfDocumentationOptions& o) {
+bool WritePdfDocumentation(pdf::clsPDFCreator& pdf, const Installation& m, const std::string& path,
+                           const PdfDocumentationOptions& o) {
     pdf.SetTitle("Volmar " + LangText(1132) + ". " + LangText(1134) + " ");
     pdf.SetScaleMode(3);
     pdf.SetPaperSize(0);

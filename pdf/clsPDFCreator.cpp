@@ -75,31 +75,54 @@ clsPDFCreator::clsPDFCreator(PdfClock clock) : clock_(std::move(clock)) {}
 void clsPDFCreator::SetPaperSize(int32_t size) {
     paperSize_ = size;
     switch (size) {
-        case 0: paperWidth_ = 595.2; paperHeight_ = 842; break;
-        case 1: paperWidth_ = 842; paperHeight_ = 1190.5; break;
-        case 2: paperWidth_ = 612; paperHeight_ = 792; break;
-        case 3: paperWidth_ = 612; paperHeight_ = 864; break;
-        default: break;
+        case 0:
+            paperWidth_ = 595.2;
+            paperHeight_ = 842;
+            break;
+        case 1:
+            paperWidth_ = 842;
+            paperHeight_ = 1190.5;
+            break;
+        case 2:
+            paperWidth_ = 612;
+            paperHeight_ = 792;
+            break;
+        case 3:
+            paperWidth_ = 612;
+            paperHeight_ = 864;
+            break;
+        default:
+            break;
     }
 }
 
 double clsPDFCreator::ToPoints(double v) const {
     switch (scaleMode_) {
-        case 1: return v;
-        case 2: return v * 72;
-        case 3: return v * 72 / 25.4;
-        case 4: return v * 72 / 2.54;
-        default: return 0;
+        case 1:
+            return v;
+        case 2:
+            return v * 72;
+        case 3:
+            return v * 72 / 25.4;
+        case 4:
+            return v * 72 / 2.54;
+        default:
+            return 0;
     }
 }
 
 double clsPDFCreator::FromPoints(double p) const {
     switch (scaleMode_) {
-        case 1: return p;
-        case 2: return p / 72;
-        case 3: return p * 25.4 / 72;
-        case 4: return p * 2.54 / 72;
-        default: return 0;
+        case 1:
+            return p;
+        case 2:
+            return p / 72;
+        case 3:
+            return p * 25.4 / 72;
+        case 4:
+            return p * 2.54 / 72;
+        default:
+            return 0;
     }
 }
 
@@ -143,13 +166,13 @@ void clsPDFCreator::Begin() {
 
     Write("%PDF-1.3");
     const PdfDateTime t = clock_();
-    const std::string date = Int(t.Year) + Two(t.Month) + Two(t.Day) + Two(t.Hour) +
-                             Two(t.Minute) + Two(t.Second);
+    const std::string date =
+        Int(t.Year) + Two(t.Month) + Two(t.Day) + Two(t.Hour) + Two(t.Minute) + Two(t.Second);
     NewObject();
     Write(std::string("<<") + kCR + "/Title (" + Escape(Utf8ToCp1252(title_)) + ")" + kCR +
-          "/Author (" + Escape(kAuthor) + ")" + kCR + "/Creator  (" + Escape(kCreator) + ")" +
-          kCR + "/Producer (" + Escape(kProducer) + ")" + kCR + "/CreationDate (D:" + date +
-          "+01'00')" + kCR + ">>");
+          "/Author (" + Escape(kAuthor) + ")" + kCR + "/Creator  (" + Escape(kCreator) + ")" + kCR +
+          "/Producer (" + Escape(kProducer) + ")" + kCR + "/CreationDate (D:" + date + "+01'00')" +
+          kCR + ">>");
     Write("endobj");
     NewObject();
     Write(std::string("<<") + kCR + "/Type /Catalog" + kCR + "/Pages 3 0 R" + kCR +
@@ -253,6 +276,7 @@ std::string clsPDFCreator::ResourceText(const std::vector<Resource>& list) {
 }
 
 int16_t clsPDFCreator::StartPage() {
+    if (streamOpen_) EndStream();  // pages and forms do not nest
     ++pages_;
     const int page = NewObject();
     Write(std::string("<<") + kCR + "/Type /Page" + kCR + "/Parent 3 0 R" + kCR + "/Contents " +
@@ -289,6 +313,18 @@ void clsPDFCreator::EndStream() {
     Write("endobj");
 }
 
+bool clsPDFCreator::CanDraw(const char* operation) {
+    if (streamOpen_) return true;
+    lastError_ = std::string(operation) + " outside a page or form was left out";
+    return false;
+}
+
+bool clsPDFCreator::CanAddObject(const char* operation) {
+    if (!streamOpen_) return true;
+    lastError_ = std::string(operation) + " inside a page or form was left out";
+    return false;
+}
+
 void clsPDFCreator::EndPage() {
     if (streamOpen_) EndStream();
 }
@@ -298,6 +334,7 @@ void clsPDFCreator::EndObject() {
 }
 
 void clsPDFCreator::StartObject(const std::string& name, int32_t options) {
+    if (streamOpen_) EndStream();
     const double w = paperWidth_, h = paperHeight_, m = margin_;
     const int a = NewObject();
     Write(std::string("<<") + kCR + "/Type /XObject" + kCR + "/Subtype /Form" + kCR +
@@ -310,10 +347,12 @@ void clsPDFCreator::StartObject(const std::string& name, int32_t options) {
     formList_.push_back({name, options});
 }
 
-void clsPDFCreator::DrawObject(const std::string& name) { Write("/" + name + " Do"); }
+void clsPDFCreator::DrawObject(const std::string& name) {
+    if (CanDraw("DrawObject")) Write("/" + name + " Do");
+}
 
-void clsPDFCreator::LoadFont(const std::string& name, const std::string& baseFont,
-                             int32_t style) {
+void clsPDFCreator::LoadFont(const std::string& name, const std::string& baseFont, int32_t style) {
+    if (!CanAddObject("LoadFont")) return;
     metrics_.push_back(ChooseFontMetrics(baseFont, style));
     const FontMetrics& fm = metrics_.back();
     const size_t record = metrics_.size();
@@ -347,11 +386,15 @@ void clsPDFCreator::LoadFont(const std::string& name, const std::string& baseFon
 
 void clsPDFCreator::LoadFontStandard(const std::string& name, const std::string& baseFont,
                                      int32_t style) {
+    if (!CanAddObject("LoadFontStandard")) return;
     std::string base;
     for (char c : baseFont) {
         if (c != ' ') base += c;
     }
-    const char* suffix = style == 2 ? ",Bold" : style == 3 ? ",Italic" : style == 4 ? ",BoldItalic" : "";
+    const char* suffix = style == 2   ? ",Bold"
+                         : style == 3 ? ",Italic"
+                         : style == 4 ? ",BoldItalic"
+                                      : "";
     const int o = NewObject();
     Write("<< /Type /Font /Subtype /Type1 /Name /" + name + " /BaseFont /" + base + suffix +
           " /Encoding /WinAnsiEncoding >>");
@@ -384,6 +427,7 @@ bool clsPDFCreator::LoadImgFromBMPBytes(const std::string& name, std::span<const
 bool clsPDFCreator::LoadImgFromBuffer(const std::string& name, std::span<const uint8_t> samples,
                                       std::span<const uint8_t> palette, int32_t width,
                                       int32_t height, uint8_t bitsPerPixel, int32_t colourSpace) {
+    if (!CanAddObject("LoadImgFromBuffer")) return false;
     const bool indexed =
         bitsPerPixel == 1 || bitsPerPixel == 2 || bitsPerPixel == 4 || bitsPerPixel == 8;
     if (!indexed && bitsPerPixel != 24) {
@@ -392,8 +436,8 @@ bool clsPDFCreator::LoadImgFromBuffer(const std::string& name, std::span<const u
     }
     const std::string space = colourSpace == 0 ? "DeviceRGB" : "DeviceGray";
     const int a = NewObject();
-    std::string head = std::string("<<") + kCR + "/Type /XObject" + kCR + "/Subtype /Image" +
-                       kCR + "/Name /" + name + kCR + "/Width " + Int(width) + kCR + "/Height " +
+    std::string head = std::string("<<") + kCR + "/Type /XObject" + kCR + "/Subtype /Image" + kCR +
+                       "/Name /" + name + kCR + "/Width " + Int(width) + kCR + "/Height " +
                        Int(height);
     if (encodeAscii85_) head += std::string(1, kCR) + "/Filter /ASCII85Decode";
     Write(head);
@@ -422,9 +466,9 @@ bool clsPDFCreator::LoadImgFromBuffer(const std::string& name, std::span<const u
     if (indexed) {
         const std::string pal = streamData(palette);
         NewObject();
-        Write(std::string("<<") + (encodeAscii85_ ? "\r/Filter /ASCII85Decode" : "") +
-              "/Length " + Int(static_cast<long long>(pal.size())) + " >>" + kCR + "stream\r\n" +
-              pal + kCR + "endstream");
+        Write(std::string("<<") + (encodeAscii85_ ? "\r/Filter /ASCII85Decode" : "") + "/Length " +
+              Int(static_cast<long long>(pal.size())) + " >>" + kCR + "stream\r\n" + pal + kCR +
+              "endstream");
         Write("endobj");
     }
     return true;
@@ -432,6 +476,7 @@ bool clsPDFCreator::LoadImgFromBuffer(const std::string& name, std::span<const u
 
 void clsPDFCreator::DrawImg(const std::string& name, double x, double y, double width,
                             double height) {
+    if (!CanDraw("DrawImg")) return;
     Write(std::string("q") + kCR + FormatNumber(ToPoints(width)) + " 0 0 -" +
           FormatNumber(ToPoints(height)) + " " + FormatNumber(ToPoints(x)) + " " +
           FormatNumber(ToPoints(y)) + " cm" + kCR + "/" + name + " Do" + kCR + "Q");
@@ -456,15 +501,15 @@ double clsPDFCreator::TextWidth(std::string_view text, const std::string& fontNa
         sum += code >= fm->FirstChar && code <= fm->LastChar ? fm->Widths[code] : fm->MissingWidth;
         if (code == 32) ++blanks;
     }
-    const double points = (sum * fontSize / 1000 + blanks * wordSpacing_ +
-                           bytes.size() * charSpacing_) *
-                           horizontalScaling_ / 100;
+    const double points =
+        (sum * fontSize / 1000 + blanks * wordSpacing_ + bytes.size() * charSpacing_) *
+        horizontalScaling_ / 100;
     return FromPoints(points);
 }
 
-void clsPDFCreator::DrawText(double x, double y, std::string_view text,
-                             const std::string& fontName, double fontSize, int32_t alignment,
-                             double rotation) {
+void clsPDFCreator::DrawText(double x, double y, std::string_view text, const std::string& fontName,
+                             double fontSize, int32_t alignment, double rotation) {
+    if (!CanDraw("DrawText")) return;
     if (alignment == 2) {
         x -= TextWidth(text, fontName, fontSize);
     } else if (alignment == 3) {
@@ -497,10 +542,15 @@ std::string clsPDFCreator::Colour(int32_t colour, bool stroke) const {
            FormatNumber((c >> 16 & 0xFF) / 255.0) + (stroke ? " RG" : " rg");
 }
 
-void clsPDFCreator::SetColorFill(int32_t colour) { Write(Colour(colour, false)); }
-void clsPDFCreator::SetColorStroke(int32_t colour) { Write(Colour(colour, true)); }
+void clsPDFCreator::SetColorFill(int32_t colour) {
+    if (CanDraw("SetColorFill")) Write(Colour(colour, false));
+}
+void clsPDFCreator::SetColorStroke(int32_t colour) {
+    if (CanDraw("SetColorStroke")) Write(Colour(colour, true));
+}
 
 void clsPDFCreator::SetDash(double on, double off) {
+    if (!CanDraw("SetDash")) return;
     if (on == 0 && off == 0) {
         Write("[ ] 0 d");
     } else {
@@ -508,36 +558,45 @@ void clsPDFCreator::SetDash(double on, double off) {
     }
 }
 
-void clsPDFCreator::SetLineWidth(double width) { Write(FormatNumber(ToPoints(width)) + " w"); }
+void clsPDFCreator::SetLineWidth(double width) {
+    if (CanDraw("SetLineWidth")) Write(FormatNumber(ToPoints(width)) + " w");
+}
 
 void clsPDFCreator::SetLineCap(int16_t cap) {
+    if (!CanDraw("SetLineCap")) return;
     if (cap >= 0 && cap <= 2) Write(Int(cap) + " J");
 }
 
 void clsPDFCreator::SetLineJoin(int16_t join) {
+    if (!CanDraw("SetLineJoin")) return;
     if (join >= 0 && join <= 2) Write(Int(join) + " j");
 }
 
 void clsPDFCreator::SetMiterLimit(double limit) {
+    if (!CanDraw("SetMiterLimit")) return;
     if (limit >= 1) Write(FormatNumber(limit) + " M");
 }
 
 void clsPDFCreator::SetCharSpacing(double spacing) {
+    if (!CanDraw("SetCharSpacing")) return;
     charSpacing_ = spacing;
     Write(FormatNumber(spacing) + " Tc");
 }
 
 void clsPDFCreator::SetWordSpacing(double spacing) {
+    if (!CanDraw("SetWordSpacing")) return;
     wordSpacing_ = spacing;
     Write(FormatNumber(spacing) + " Tw");
 }
 
 void clsPDFCreator::SetTextHorizontalScaling(double percent) {
+    if (!CanDraw("SetTextHorizontalScaling")) return;
     horizontalScaling_ = percent;
     Write(FormatNumber(percent) + " Tz");
 }
 
 void clsPDFCreator::SetTextRenderingMode(double mode) {
+    if (!CanDraw("SetTextRenderingMode")) return;
     if (mode >= 0 && mode <= 2) Write(FormatNumber(mode) + " Tr");
 }
 
@@ -551,16 +610,19 @@ void clsPDFCreator::Paint(int32_t options) {
 }
 
 void clsPDFCreator::MoveTo(double x, double y) {
+    if (!CanDraw("MoveTo")) return;
     Write(FormatNumber(ToPoints(x)) + " " + FormatNumber(ToPoints(y)) + " m");
 }
 
 void clsPDFCreator::LineTo(double x, double y, int32_t options) {
+    if (!CanDraw("LineTo")) return;
     Write(FormatNumber(ToPoints(x)) + " " + FormatNumber(ToPoints(y)) + " l");
     Paint(options);
 }
 
 void clsPDFCreator::Curve(double x1, double y1, double x2, double y2, double x3, double y3,
                           int32_t options) {
+    if (!CanDraw("Curve")) return;
     Write(FormatNumber(ToPoints(x1)) + " " + FormatNumber(ToPoints(y1)) + " " +
           FormatNumber(ToPoints(x2)) + " " + FormatNumber(ToPoints(y2)) + " " +
           FormatNumber(ToPoints(x3)) + " " + FormatNumber(ToPoints(y3)) + " c");
@@ -569,6 +631,7 @@ void clsPDFCreator::Curve(double x1, double y1, double x2, double y2, double x3,
 
 void clsPDFCreator::Rectangle(double x, double y, double width, double height, int32_t options,
                               double radius) {
+    if (!CanDraw("Rectangle")) return;
     Write("n");
     if (radius <= 0) {
         Write(FormatNumber(ToPoints(x)) + " " + FormatNumber(ToPoints(y)) + " " +
@@ -591,8 +654,8 @@ void clsPDFCreator::Rectangle(double x, double y, double width, double height, i
 }
 
 void clsPDFCreator::Arc(double x, double y, double radius, double startAngle, double endAngle,
-                        double ratio, int16_t pie, double rotation, int16_t step,
-                        int32_t options) {
+                        double ratio, int16_t pie, double rotation, int16_t step, int32_t options) {
+    if (!CanDraw("Arc")) return;
     const bool pieMode = pie != 0 || (options & kPaintFill);
     const double degToRad = 3.14159265358979323846 / 180.0;
     // A zero step would never reach the end angle; take one degree towards it instead.
@@ -622,6 +685,7 @@ void clsPDFCreator::Arc(double x, double y, double radius, double startAngle, do
 }
 
 void clsPDFCreator::DrawCircle(double x, double y, double radius, int32_t options) {
+    if (!CanDraw("DrawCircle")) return;
     const double r = radius, k = kKappa * radius;
     MoveTo(x, y - r);
     Curve(x + k, y - r, x + r, y - k, x + r, y, 0);

@@ -31,7 +31,7 @@ std::string FormatNumber(double value);
 enum PaintOption : int32_t { kPaintStroke = 1, kPaintClose = 2, kPaintFill = 4 };
 
 class clsPDFCreator {
-public:
+  public:
     explicit clsPDFCreator(PdfClock clock = LocalNow);
 
     // Properties.
@@ -66,6 +66,8 @@ public:
     void EndObject();
     void DrawObject(const std::string& name);
 
+    // Fonts and images are objects of their own: made while a page or form is open they
+    // would land inside its stream, so they are refused then.
     void LoadFont(const std::string& name, const std::string& baseFont, int32_t style);
     void LoadFontStandard(const std::string& name, const std::string& baseFont, int32_t style);
 
@@ -80,6 +82,9 @@ public:
                            std::span<const uint8_t> palette, int32_t width, int32_t height,
                            uint8_t bitsPerPixel, int32_t colourSpace);
     void DrawImg(const std::string& name, double x, double y, double width, double height);
+
+    // The drawing and state operations below write into the open page or form stream;
+    // outside one they write nothing (reason in LastError()).
 
     // Text is UTF-8; it is written in Windows-1252. alignment 2 right, 3 centre, else left.
     void DrawText(double x, double y, std::string_view text, const std::string& fontName,
@@ -116,7 +121,7 @@ public:
     double ToPoints(double value) const;
     double FromPoints(double points) const;
 
-private:
+  private:
     struct Resource {
         std::string name;
         int object;
@@ -131,6 +136,11 @@ private:
     int NewObject();
     void StartObjectNumber(int number);
     void EndStream();
+    // Content goes only into the open page or form stream, objects only between them:
+    // anything else would leave bytes outside the file's structure. A refused call
+    // writes nothing and says so in LastError().
+    bool CanDraw(const char* operation);
+    bool CanAddObject(const char* operation);
     void Paint(int32_t options);
     std::string Colour(int32_t colour, bool stroke) const;
     static std::string ResourceText(const std::vector<Resource>& list);

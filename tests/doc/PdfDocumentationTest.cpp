@@ -18,6 +18,7 @@
 #include "model/ProgrammingFile.h"
 #include "pdf/BmpReader.h"
 #include "tests/doc/DocImageBuilder.h"
+#include "tests/pdf/PdfTestSupport.h"
 
 namespace merlux::doc {
 namespace {
@@ -52,17 +53,20 @@ int CountOf(const std::string& text, const std::string& what) {
 }
 
 class PdfDocumentation : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const auto& [n, t] : std::initializer_list<std::pair<int, const char*>>{
-                 {1131, "Seite"}, {1132, "Dokumentation"}, {1133, "Projekt:"},
-                 {1134, "Merlux Version"}, {1136, "Melderliste"}, {1137, "Meldergruppe"}}) {
+        for (const auto& [n, t] :
+             std::initializer_list<std::pair<int, const char*>>{{1131, "Seite"},
+                                                                {1132, "Dokumentation"},
+                                                                {1133, "Projekt:"},
+                                                                {1134, "Merlux Version"},
+                                                                {1136, "Melderliste"},
+                                                                {1137, "Meldergruppe"}}) {
             LangTexts().Set(n, t);
         }
         dir_ = fs::temp_directory_path() /
-               ("merlux_doc_" + std::string(::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name()));
+               ("merlux_doc_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -239,13 +243,15 @@ TEST_F(PdfDocumentation, ExampleInstallationsReadBackWhole) {
         const fs::path file = dir_ / "beispiel.pdf";
         pdf::clsPDFCreator writer;
         ASSERT_TRUE(WritePdfDocumentation(writer, m, file.string(), Options()));
+        EXPECT_EQ(pdf::test::BytesOutsideObjects(writer.Output()), "");
         const ShellResult check = Shell("qpdf --check " + Quote(file) + " 2>&1");
         EXPECT_EQ(check.status, 0) << check.out;
         // -raw keeps the order of the content streams, so the big letters of the
         // watermark (drawn first) do not land inside the lines.
         const std::string text = Shell("pdftotext -raw " + Quote(file) + " -").out;
         std::vector<std::string> pages;
-        for (size_t from = 0, ff; (ff = text.find('\f', from)) != std::string::npos; from = ff + 1) {
+        for (size_t from = 0, ff; (ff = text.find('\f', from)) != std::string::npos;
+             from = ff + 1) {
             pages.push_back(Squeezed(text.substr(from, ff - from)));
         }
         ASSERT_EQ(pages.size(), static_cast<size_t>(writer.Pages()));
@@ -270,9 +276,9 @@ TEST_F(PdfDocumentation, ExampleInstallationsReadBackWhole) {
                 Squeezed(group + "/" + Pad3(row.element) + " " + row.text) + " ";
             EXPECT_EQ(CountOf(all, line), 1) << line;
         }
-        const ShellResult render = Shell("pdftoppm -r 10 -png " + Quote(file) + " " +
-                                         Quote(dir_ / "p") + " && ls " + Quote(dir_) +
-                                         " | grep -c png");
+        const ShellResult render =
+            Shell("pdftoppm -r 10 -png " + Quote(file) + " " + Quote(dir_ / "p") + " && ls " +
+                  Quote(dir_) + " | grep -c png");
         EXPECT_EQ(render.out, std::to_string(pages.size()) + "\n");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -289,7 +295,7 @@ TEST(CoverPicture, IsAFourBitBitmapTheWriterReads) {
 
 #ifdef MERLUX_CLI
 class CliPdf : public PdfDocumentation {
-protected:
+  protected:
     ShellResult Cli(const std::string& args) {
         return Shell(std::string(MERLUX_CLI) + " pdf " + args + " 2>&1");
     }
@@ -298,11 +304,12 @@ protected:
 TEST_F(CliPdf, WritesTheDocumentationOfAProgrammingFile) {
     const fs::path big = dir_ / "haus.big", out = dir_ / "haus.pdf", logo = dir_ / "logo.bmp";
     const auto image = BuildDocImage("Haus am See", {{1, "Halle", Texts("Halle Melder", 5)}});
-    std::ofstream(big, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                               static_cast<std::streamsize>(image.size()));
+    std::ofstream(big, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
     const auto bmp = CoverPictureBmp();
-    std::ofstream(logo, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
-                                                static_cast<std::streamsize>(bmp.size()));
+    std::ofstream(logo, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
     const ShellResult r = Cli(Quote(big) + " -o " + Quote(out) + " --logo " + Quote(logo));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(Shell("qpdf --check " + Quote(out) + " >/dev/null 2>&1").status, 0);
@@ -315,8 +322,9 @@ TEST_F(CliPdf, WritesTheDocumentationOfAProgrammingFile) {
 TEST_F(CliPdf, FailuresGiveText1135AndLeaveNoFile) {
     const fs::path big = dir_ / "haus.big";
     const auto image = BuildDocImage("Haus", {});
-    std::ofstream(big, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                               static_cast<std::streamsize>(image.size()));
+    std::ofstream(big, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
     const struct {
         std::string args;
         int status;
@@ -341,8 +349,9 @@ TEST_F(CliPdf, FailuresGiveText1135AndLeaveNoFile) {
 TEST_F(CliPdf, ALogoThatIsNoBitmapIsLeftOut) {
     const fs::path big = dir_ / "haus.big", out = dir_ / "haus.pdf", logo = dir_ / "logo.jpg";
     const auto image = BuildDocImage("Haus", {});
-    std::ofstream(big, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                               static_cast<std::streamsize>(image.size()));
+    std::ofstream(big, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
     std::ofstream(logo) << "\xFF\xD8\xFF\xE0 not really a picture";
     const ShellResult r = Cli(Quote(big) + " -o " + Quote(out) + " --logo " + Quote(logo));
     EXPECT_EQ(r.status, 0) << r.out;

@@ -15,7 +15,7 @@ using test::Options;
 using test::StreamAfter;
 
 class EventTextPdf : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         LangTexts().Set(619, "Ereignisspeicher");
         LangTexts().Set(1131, "Seite");
@@ -42,6 +42,7 @@ TEST_F(EventTextPdf, FiftyEightLinesFillAPage) {
         ASSERT_TRUE(WriteEventTextPdf(pdf, "", Lines(c.lines, "\r\n"), Options()));
         EXPECT_EQ(pdf.Pages(), c.pages) << c.lines;
         EXPECT_NE(pdf.Output().find("(/" + std::to_string(c.pages) + ") Tj"), std::string::npos);
+        EXPECT_EQ(test::BytesOutsideObjects(pdf.Output()), "") << c.lines;
     }
 }
 
@@ -66,10 +67,9 @@ TEST_F(EventTextPdf, PageHeadLinesAndFooter) {
 }
 
 TEST_F(EventTextPdf, LogoIsDrawnInThePageHeadWhenItIsABitmap) {
-    const std::vector<uint8_t> logo =
-        test::MakeBmp(1, 1, 24, {}, {0, 0, 255, 0});
-    for (const auto& [bytes, drawn] : {std::pair{logo, true},
-                                       std::pair{std::vector<uint8_t>{'x', 'y'}, false}}) {
+    const std::vector<uint8_t> logo = test::MakeBmp(1, 1, 24, {}, {0, 0, 255, 0});
+    for (const auto& [bytes, drawn] :
+         {std::pair{logo, true}, std::pair{std::vector<uint8_t>{'x', 'y'}, false}}) {
         clsPDFCreator pdf(FixedClock);
         EventTextPdfOptions options = Options();
         options.LogoBmp = bytes;

@@ -71,13 +71,80 @@ TEST(PdfWriterGolden, OnePageDocumentHasObjectsOneToSevenAndEightXrefEntries) {
     ASSERT_TRUE(pdf.ClosePDFFile());
     EXPECT_EQ(pdf.Output(), kOnePageDocument);
     EXPECT_EQ(pdf.Pages(), 1);
+    EXPECT_EQ(test::BytesOutsideObjects(pdf.Output()), "");
+}
+
+// Drawing before the first page, between pages and after the last would put bytes between
+// the objects: the writer refuses it, leaves the text state alone and says why.
+TEST(PdfWriterGolden, DrawingOutsideAPageOrFormIsRefused) {
+    const auto strayCalls = [](clsPDFCreator& p) {
+        p.SetTextHorizontalScaling(70);
+        p.SetCharSpacing(1);
+        p.SetWordSpacing(1);
+        p.SetColorFill(0);
+        p.SetColorStroke(255);
+        p.SetDash(1, 1);
+        p.SetLineWidth(1);
+        p.SetLineCap(1);
+        p.SetLineJoin(1);
+        p.SetMiterLimit(2);
+        p.SetTextRenderingMode(1);
+        p.DrawText(1, 2, "x", "F", 10, 1, 0);
+        p.DrawObject("Form");
+        p.DrawImg("Img", 1, 2, 3, 4);
+        p.MoveTo(1, 2);
+        p.LineTo(3, 4, 1);
+        p.Curve(1, 2, 3, 4, 5, 6, 1);
+        p.Rectangle(1, 2, 3, 4, 1, 1);
+        p.Arc(0, 0, 10, 0, 90, 1, 0, 0, 45, 1);
+        p.DrawCircle(1, 2, 3, 1);
+    };
+    const auto document = [&](bool stray) {
+        clsPDFCreator pdf(FixedClock);
+        pdf.InitPDFDocument();
+        pdf.LoadFont("F", "Arial", 1);
+        if (stray) strayCalls(pdf);
+        pdf.StartPage();
+        pdf.SetColorFill(0);
+        pdf.EndPage();
+        if (stray) strayCalls(pdf);
+        pdf.StartObject("Form", 7);
+        pdf.SetColorFill(0);
+        pdf.EndObject();
+        if (stray) {
+            strayCalls(pdf);
+            EXPECT_NE(pdf.LastError().find("outside a page or form"), std::string::npos);
+            EXPECT_DOUBLE_EQ(pdf.TextWidth("a b", "F", 10), 13.9);  // state untouched
+        }
+        pdf.ClosePDFFile();
+        return pdf.Output();
+    };
+    const std::string clean = document(false);
+    EXPECT_EQ(document(true), clean);
+    EXPECT_EQ(test::BytesOutsideObjects(clean), "");
+}
+
+// A page or form started while another is open ends the open one first, so that no object
+// lands inside a content stream.
+TEST(PdfWriterGolden, AStartWhileAStreamIsOpenEndsItFirst) {
+    clsPDFCreator pdf(FixedClock);
+    pdf.InitPDFDocument();
+    pdf.StartPage();
+    pdf.StartObject("Form", 0);
+    pdf.StartPage();
+    pdf.ClosePDFFile();
+    EXPECT_EQ(test::BytesOutsideObjects(pdf.Output()), "");
+    EXPECT_EQ(StreamAfter(pdf.Output(), pdf.Output().find("/Type /Page\r")), "");
+    EXPECT_EQ(pdf.Pages(), 2);
 }
 
 TEST(PdfWriterGolden, TitleIsEscapedAndWrittenInWindows1252) {
     clsPDFCreator pdf(FixedClock);
     pdf.SetTitle("Prüfung (a\\b)");
     pdf.InitPDFDocument();
-    EXPECT_NE(pdf.Output().find("/Title (Pr\xFC" "fung \\(a\\\\b\\))\r"), std::string::npos);
+    EXPECT_NE(pdf.Output().find("/Title (Pr\xFC"
+                                "fung \\(a\\\\b\\))\r"),
+              std::string::npos);
 }
 
 TEST(PdfWriterGolden, LandscapeWritesRotate90AndKeepsThePortraitMediaBox) {
@@ -102,9 +169,17 @@ TEST(PdfWriterGolden, NumbersAreRoundedToThreeDecimalsInTheShortestPlainForm) {
         double value;
         const char* text;
     } cases[] = {
-        {595.2f, "595.2"}, {240.0 / 255, "0.941"}, {-11, "-11"},       {12, "12"},
-        {0.5, "0.5"},      {-0.25, "-0.25"},       {-0.0001, "0"},     {1e9, "1000000000"},
-        {1.0005, "1"},     {2.9999, "3"},          {-123.4567, "-123.457"},
+        {595.2f, "595.2"},
+        {240.0 / 255, "0.941"},
+        {-11, "-11"},
+        {12, "12"},
+        {0.5, "0.5"},
+        {-0.25, "-0.25"},
+        {-0.0001, "0"},
+        {1e9, "1000000000"},
+        {1.0005, "1"},
+        {2.9999, "3"},
+        {-123.4567, "-123.457"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
 }
@@ -138,7 +213,7 @@ TEST(PdfWriterGolden, StateOperatorsAndTheirRefusedValues) {
         p.SetLineCap(2);
         p.SetLineCap(3);  // refused
         p.SetLineJoin(1);
-        p.SetLineJoin(-1);  // refused
+        p.SetLineJoin(-1);     // refused
         p.SetMiterLimit(0.5);  // refused
         p.SetMiterLimit(10);
         p.SetCharSpacing(1.5);
@@ -153,10 +228,9 @@ TEST(PdfWriterGolden, StateOperatorsAndTheirRefusedValues) {
 }
 
 TEST(PdfWriterGolden, TextIsEscapedBackslashFirst) {
-    EXPECT_EQ(PageContent([](clsPDFCreator& p) {
-                  p.DrawText(10, 20, "a(b)\\c ä€", "F1", 12, 1, 0);
-              }),
-              "BT\r\n/F1 12 Tf\r\n10 20 Td\r\n(a\\(b\\)\\\\c \xE4\x80) Tj\r\nET\r\n");
+    EXPECT_EQ(
+        PageContent([](clsPDFCreator& p) { p.DrawText(10, 20, "a(b)\\c ä€", "F1", 12, 1, 0); }),
+        "BT\r\n/F1 12 Tf\r\n10 20 Td\r\n(a\\(b\\)\\\\c \xE4\x80) Tj\r\nET\r\n");
 }
 
 TEST(PdfWriterGolden, RotatedTextUsesATextMatrix) {
@@ -179,9 +253,9 @@ TEST(PdfWriterGolden, AlignmentUsesTheMetricsOfFontsLoadedWithThem) {
         const char* font;
         const char* position;
     } cases[] = {
-        {1, "Fnt2", "100 700 Td"},    {2, "Fnt2", "77.22 700 Td"},
-        {3, "Fnt2", "88.61 700 Td"},  {2, "fnt2", "77.22 700 Td"},  // names without case
-        {2, "Fnt4", "100 700 Td"},    {3, "Fnt4", "100 700 Td"},    // Type 1: no metrics
+        {1, "Fnt2", "100 700 Td"},   {2, "Fnt2", "77.22 700 Td"},
+        {3, "Fnt2", "88.61 700 Td"}, {2, "fnt2", "77.22 700 Td"},  // names without case
+        {2, "Fnt4", "100 700 Td"},   {3, "Fnt4", "100 700 Td"},    // Type 1: no metrics
         {2, "Nope", "100 700 Td"},
     };
     for (const auto& c : cases) {
@@ -189,7 +263,8 @@ TEST(PdfWriterGolden, AlignmentUsesTheMetricsOfFontsLoadedWithThem) {
             [&](clsPDFCreator& p) { p.DrawText(100, 700, "Hallo", c.font, 10, c.alignment, 0); },
             draw(c.alignment));
         EXPECT_NE(content.find(std::string("\r\n") + c.position + "\r\n"), std::string::npos)
-            << c.alignment << " " << c.font << "\n" << content;
+            << c.alignment << " " << c.font << "\n"
+            << content;
     }
 }
 
@@ -204,7 +279,7 @@ TEST(PdfWriterGolden, TextWidthCountsSpacingScalingAndMissingCodes) {
     pdf.SetTextHorizontalScaling(50);
     EXPECT_NEAR(pdf.TextWidth("a b", "F", 10), (13.9 + 2 + 3) / 2, 1e-9);
     pdf.EndPage();
-    pdf.StartPage();  // a new page resets the text state
+    pdf.StartPage();                                          // a new page resets the text state
     EXPECT_DOUBLE_EQ(pdf.TextWidth("\x1F", "F", 1000), 272);  // below the first code
     pdf.SetScaleMode(3);
     EXPECT_NEAR(pdf.TextWidth("a b", "F", 10), 13.9 * 25.4 / 72, 1e-9);
@@ -265,14 +340,18 @@ TEST(PdfWriterGolden, PaperSizes) {
     const struct {
         int32_t size;
         const char* box;
-    } cases[] = {{0, "[0 0 595.2 842]"}, {1, "[0 0 842 1190.5]"}, {2, "[0 0 612 792]"},
-                 {3, "[0 0 612 864]"},   {7, "[0 0 612 864]"}};  // 7 leaves the last size
+    } cases[] = {{0, "[0 0 595.2 842]"},
+                 {1, "[0 0 842 1190.5]"},
+                 {2, "[0 0 612 792]"},
+                 {3, "[0 0 612 864]"},
+                 {7, "[0 0 612 864]"}};  // 7 leaves the last size
     clsPDFCreator pdf(FixedClock);
     for (const auto& c : cases) {
         pdf.SetPaperSize(c.size);
         pdf.InitPDFDocument();
         pdf.ClosePDFFile();
-        EXPECT_NE(pdf.Output().find(std::string("/MediaBox ") + c.box), std::string::npos) << c.size;
+        EXPECT_NE(pdf.Output().find(std::string("/MediaBox ") + c.box), std::string::npos)
+            << c.size;
     }
 }
 
@@ -383,7 +462,7 @@ TEST(Ascii85, GroupsZeroGroupsAndShortEnds) {
         {{0, 0, 0, 0}, "z~>"},
         {{0, 0, 0, 1}, "!!!!\"~>"},
         {{}, "~>"},
-        {{0}, "!!~>"},                               // short zero group is never "z"
+        {{0}, "!!~>"},  // short zero group is never "z"
         {{0, 0, 0, 0, 0, 0, 0, 0, 1}, "zz!<~>"},
         {{0xFF, 0xFF, 0xFF, 0xFF}, "s8W-!~>"},
         {{'M', 'a', 'n', ' '}, "9jqo^~>"},
