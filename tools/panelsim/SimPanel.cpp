@@ -46,6 +46,10 @@ const char* SimPanel::Usage() {
            "  disable element G E | enable element G E | inspection group G on|off\n"
            "  fault G E on|off | mark G on|off | group-state G HEX | print TEXT\n"
            "  telegram CODE B8 B9 B10 [B11]   (hexadecimal bytes of any state telegram)\n"
+           "  events N | print-memory          (N generated events; the memory on the printer "
+           "line)\n"
+           "  network TEXT | network-hex HH..  (main operating panel: raw text on the printer "
+           "line)\n"
            "  wait MS                          (scripts: later lines come MS later)\n"
            "faults: fault bad-checksum N | fault truncate N | fault reject N | fault silence MS\n";
 }
@@ -53,6 +57,54 @@ const char* SimPanel::Usage() {
 SimPanel::SimPanel(const Installation& model, Sink toPc) : model_(model), toPc_(std::move(toPc)) {
     const std::string name = model_.path.stem().string();
     fileBase_ = ToUpperLatin1(name.substr(0, 8));
+    // The memory a panel in service already holds.
+    memory_.push_back({"Feuer 001/005", "14:03 12.12.26"});
+    memory_.push_back({"Störung 002/001", "14:05 12.12.26"});
+}
+
+std::pair<int, int> SimPanel::AlarmCounts(int groupIndex) const {
+    auto it = alarmCounts_.find(groupIndex);
+    return it == alarmCounts_.end() ? std::pair<int, int>{0, 0} : it->second;
+}
+
+std::string SimPanel::ClockStamp() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d %02d.%02d.%02d", clockHour_, clockMinute_, day_,
+                  month_, year_);
+    return buf;
+}
+
+void SimPanel::Remember(const std::string& text) {
+    memory_.push_back({text, ClockStamp()});
+    while (memory_.size() > kEventMemorySize) memory_.pop_front();
+}
+
+// The memory as F5 answers: the count, two fragments per event (text, then time with a
+// line end), the end.
+void SimPanel::SendEventMemory() {
+    const size_t n = memory_.size();
+    Report(0xF5, {static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n & 0xFF), 0x01});
+    for (const MemoryEvent& e : memory_) {
+        ReportText(0xF5, {0, 0, 0x70, 0x00}, Oem20(e.text));
+        ReportText(0xF5, {0, 0, 0x70, 0x05}, Oem20(e.when));
+    }
+    Report(0xF5, {0, 0, 0xFF});
+}
+
+std::string SimPanel::EventMemoryPrintout() const {
+    std::string out;
+    auto line = [&](const std::string& utf8) { out += Utf8ToOem(utf8) + "\r\n"; };
+    line(model_.header.panelType.empty() ? "Volmar" : model_.header.panelType);
+    line(model_.header.installationName);
+    line("Ereignisspeicher");
+    line("Ausdruck " + ClockStamp());
+    line("Ereignisse: " + std::to_string(memory_.size()));
+    line(std::string(40, '-'));
+    for (const MemoryEvent& e : memory_) {
+        line(e.text);
+        line("      " + e.when);
+    }
+    return out;
 }
 
 int SimPanel::CommandsReceived(uint8_t code) const {
@@ -312,6 +364,8 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             if (initClass && b10 == 255) Report(0x15, {0, 0, 0xFF});
             break;
         case 0x10:
+            // Command10 after Command15 and Command13 (on): the event memory is deleted.
+            if (!initClass && b10 == 255) memory_.clear();
             if (initClass && b10 == 255 && !initialised_) {
                 initialised_ = true;
                 ReportLeds();
@@ -347,17 +401,15 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             Report(0xC9, {b8, b9, b10, static_cast<uint8_t>(b11 + 1)});
             break;
         case 0x73: {
-            const uint8_t count = b11 == 2 ? 0 : static_cast<uint8_t>(b8 == 0 ? 12 : b8 % 5);
-            Report(0x73, {b8, count, 0});
+            // Byte 9 counts the fire alarms, byte 10 the alarms during inspection.
+            std::pair<int, int>& c = b8 == 0 ? totalCount_ : alarmCounts_[b8];
+            if (b11 == 2) c = {0, 0};
+            Report(0x73, {b8, static_cast<uint8_t>(std::min(c.first, 255)),
+                          static_cast<uint8_t>(std::min(c.second, 255))});
             break;
         }
         case 0xF5:
-            Report(0xF5, {0, 2, 0x01});
-            ReportText(0xF5, {0, 0, 0x70, 0x00}, Oem20("Feuer 001/005"));
-            ReportText(0xF5, {0, 0, 0x70, 0x05}, Oem20("14:03 12.12.26"));
-            ReportText(0xF5, {0, 0, 0x70, 0x00}, Oem20("Störung 002/001"));
-            ReportText(0xF5, {0, 0, 0x70, 0x05}, Oem20("14:05 12.12.26"));
-            Report(0xF5, {0, 0, 0xFF});
+            SendEventMemory();
             break;
         case 0x6F:  // one value per request: group, element, value, kind 01 (plain number)
             if (b10 == 1)
@@ -448,7 +500,10 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
     if (c == "fire" || c == "fire-reset") {
         if (!num(1, g) || !num(2, e)) return bad;
         Report(0x80, {u8(GroupIndex(g)), u8(e), u8(c == "fire" ? 0x01 : 0xFF)});
+        Remember((c == "fire" ? "Feuer " : "Feuer zurück ") + AddressText(g, e));
         if (c == "fire") {
+            ++alarmCounts_[GroupIndex(g)].first;
+            ++totalCount_.first;
             fires_.insert(g * 256 + e);
         } else {
             fires_.erase(g * 256 + e);
@@ -457,6 +512,11 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
     } else if (c == "inspection-alarm") {
         if (!num(1, g) || !num(2, e) || !onOff(3, on)) return bad;
         Report(0x82, {u8(GroupIndex(g)), u8(e), u8(on ? 0x01 : 0xFF)});
+        if (on) {
+            ++alarmCounts_[GroupIndex(g)].second;
+            ++totalCount_.second;
+            Remember("Inspektionsalarm " + AddressText(g, e));
+        }
     } else if (c == "activation") {
         if (w.size() < 4 || !num(2, n) || !onOff(3, on)) return bad;
         const bool alarm = w[1] == "alarm";
@@ -467,6 +527,7 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
         const uint8_t state = c == "disable" ? 0xFE : 0x02;
         if (w.size() >= 3 && w[1] == "group" && num(2, g)) {
             Report(0xB2, {u8(GroupIndex(g)), 0, state});
+            Remember((state == 0xFE ? "Abschaltung MG " : "Einschaltung MG ") + Pad3(g));
             if (state == 0xFE) {
                 groupOff_[GroupIndex(g)] = true;
             } else {
@@ -503,6 +564,7 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
         } else {
             if (!num(1, g) || !num(2, e) || !onOff(3, on)) return bad;
             Report(0x92, {u8(GroupIndex(g)), u8(e), u8(on ? 0x01 : 0xFF)});
+            Remember((on ? "Störung " : "Störung zurück ") + AddressText(g, e));
             if (on) {
                 faults_.insert(g * 256 + e);
             } else {
@@ -521,6 +583,29 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
         const std::string text = at < line.size() ? line.substr(at + 1) : std::string();
         Report(0xB0, {1});
         ReportText(0xB1, {0, 0, 0, 0}, Oem20(text));
+    } else if (c == "events") {
+        if (!num(1, n) || n < 0 || n > static_cast<long>(kEventMemorySize)) return bad;
+        memory_.clear();
+        static const char* kinds[] = {"Feuer", "Störung", "Abschaltung", "Inspektion"};
+        for (long i = 0; i < n; ++i) {
+            Remember(std::string(kinds[i % 4]) + " " + AddressText(1 + i % 20, 1 + i % 7));
+        }
+    } else if (c == "print-memory") {
+        const std::string p = EventMemoryPrintout();
+        if (toPrinter_) toPrinter_(std::span(reinterpret_cast<const uint8_t*>(p.data()), p.size()));
+    } else if (c == "network" || c == "network-hex") {
+        std::string raw;
+        if (c == "network") {
+            const size_t at = line.find("network") + 7;
+            raw = Utf8ToOem(at < line.size() ? line.substr(at + 1) : std::string()) + "\r\n";
+        } else {
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (!num(i, n, 16) || n < 0 || n > 255) return bad;
+                raw += static_cast<char>(n);
+            }
+        }
+        if (toPrinter_)
+            toPrinter_(std::span(reinterpret_cast<const uint8_t*>(raw.data()), raw.size()));
     } else if (c == "telegram") {
         std::vector<uint8_t> p;
         long code = 0;

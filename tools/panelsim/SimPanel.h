@@ -28,6 +28,9 @@ class SimPanel {
 
     // `model` may be an empty installation; it must outlive the panel.
     SimPanel(const Installation& model, Sink toPc);
+    // The panel's printer interface (a second line): the event-memory printout and, in the
+    // main operating panel's mode, the raw network text go here.
+    void SetPrinterSink(Sink toPrinter) { toPrinter_ = std::move(toPrinter); }
 
     // Bytes from the PC and the passing of time (milliseconds, never decreasing).
     void Receive(uint8_t b, uint64_t nowMs);
@@ -46,6 +49,19 @@ class SimPanel {
     // The panel's view of a group's switch state, by index (true = off).
     bool GroupOff(int groupIndex) const { return groupOff_.contains(groupIndex); }
     std::string FileBaseName() const { return fileBase_; }
+    // One event of the event memory: its text and "HH:MM DD.MM.YY".
+    struct MemoryEvent {
+        std::string text;
+        std::string when;
+    };
+    const std::deque<MemoryEvent>& EventMemory() const { return memory_; }
+    // Alarm counters of a group (index): fire alarms and inspection alarms since the reset.
+    std::pair<int, int> AlarmCounts(int groupIndex) const;
+    // The event memory as the panel's printer prints it (OEM, CR LF): a six-line head, then
+    // two lines per event.
+    std::string EventMemoryPrintout() const;
+    // The panel keeps this many events; the oldest go first.
+    static constexpr size_t kEventMemorySize = 9999;
 
     // Lengths of the line's waits.
     static constexpr uint64_t kPollIntervalMs = 5;
@@ -69,6 +85,9 @@ class SimPanel {
     std::string CustomerText(int number, int byte9) const;
     void DisplayPage(const std::string& line);
     void ReportLeds();
+    void Remember(const std::string& text);
+    void SendEventMemory();
+    std::string ClockStamp() const;
 
     const Installation& model_;
     Sink toPc_;
@@ -100,6 +119,10 @@ class SimPanel {
     bool unlocked_ = false;
     std::map<int, std::string> customerTexts_;  // written by the PC, by number * 256 + byte9
     std::string fileBase_;
+    Sink toPrinter_;
+    std::deque<MemoryEvent> memory_;
+    std::map<int, std::pair<int, int>> alarmCounts_;  // by group index: fires, inspection alarms
+    std::pair<int, int> totalCount_{12, 0};           // the alarms of the panel's life so far
     int clockHour_ = 14, clockMinute_ = 3, year_ = 26, month_ = 12, day_ = 12, weekday_ = 6;
 };
 

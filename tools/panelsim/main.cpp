@@ -27,8 +27,9 @@ uint64_t NowMs() {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: merlux-panelsim --file FILE.big [--script FILE]\n"
-                 "Prints the pseudo-terminal to connect to, then reads commands from stdin.\n%s",
+                 "usage: merlux-panelsim --file FILE.big [--script FILE] [--printer]\n"
+                 "Prints the pseudo-terminal to connect to (with --printer a second line: the\n"
+                 "panel's printer interface), then reads commands from stdin.\n%s",
                  merlux::panelsim::SimPanel::Usage());
     return 1;
 }
@@ -40,16 +41,40 @@ struct ScriptLine {
     std::string text;
 };
 
+// A pseudo-terminal in raw mode; its path in `device`, the master or -1.
+int OpenPty(std::string& device) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        std::perror("merlux-panelsim: pseudo-terminal");
+        return -1;
+    }
+    device = ptsname(master);
+    // Holding the other side open keeps the master readable while no program has the port
+    // open; raw mode keeps the line discipline from echoing or translating the panel's bytes.
+    const int slave = open(device.c_str(), O_RDWR | O_NOCTTY);
+    if (slave >= 0) {
+        termios tio{};
+        tcgetattr(slave, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(slave, TCSANOW, &tio);
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    return master;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     std::string file, script;
+    bool printer = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--file" && i + 1 < argc) {
             file = argv[++i];
         } else if (a == "--script" && i + 1 < argc) {
             script = argv[++i];
+        } else if (a == "--printer") {
+            printer = true;
         } else {
             return Usage();
         }
@@ -63,27 +88,21 @@ int main(int argc, char* argv[]) {
     }
     const merlux::Installation model = std::move(*loaded.installation);
 
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-        std::perror("merlux-panelsim: pseudo-terminal");
-        return 2;
-    }
-    const std::string device = ptsname(master);
-    // Holding the other side open keeps the master readable while no program has the port
-    // open; raw mode keeps the line discipline from echoing or translating the panel's bytes.
-    const int slave = open(device.c_str(), O_RDWR | O_NOCTTY);
-    if (slave >= 0) {
-        termios tio{};
-        tcgetattr(slave, &tio);
-        cfmakeraw(&tio);
-        tcsetattr(slave, TCSANOW, &tio);
-    }
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    std::string device, printerDevice;
+    const int master = OpenPty(device);
+    if (master < 0) return 2;
+    const int printerMaster = printer ? OpenPty(printerDevice) : -1;
+    if (printer && printerMaster < 0) return 2;
 
     merlux::panelsim::SimPanel panel(model, [master](std::span<const uint8_t> bytes) {
         // A full buffer (nobody reading) drops the bytes, as a line without a listener would.
         [[maybe_unused]] ssize_t n = write(master, bytes.data(), bytes.size());
     });
+    if (printerMaster >= 0) {
+        panel.SetPrinterSink([printerMaster](std::span<const uint8_t> bytes) {
+            [[maybe_unused]] ssize_t n = write(printerMaster, bytes.data(), bytes.size());
+        });
+    }
 
     std::vector<ScriptLine> pending;
     if (!script.empty()) {
@@ -104,6 +123,7 @@ int main(int argc, char* argv[]) {
     }
 
     std::printf("%s\n", device.c_str());
+    if (printer) std::printf("%s\n", printerDevice.c_str());
     std::fflush(stdout);
 
     bool stdinOpen = true;
