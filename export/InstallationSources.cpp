@@ -1,5 +1,7 @@
 #include "export/InstallationSources.h"
 
+#include <unordered_map>
+
 #include "base/LangText.h"
 #include "base/Text.h"
 
@@ -56,15 +58,30 @@ SheetRows DetectorTableRows(const Installation& m) {
     std::vector<std::string> header{""};
     for (int t = 226; t <= 230; ++t) header.push_back(LangText(t));
     rows.push_back(std::move(header));
+    const std::vector<std::string> types = DetectorTypeTexts(m);
     int n = 0;
-    for (const auto& d : m.detectorList) {
+    for (size_t i = 0; i < m.detectorList.size(); ++i) {
+        const DetectorRow& d = m.detectorList[i];
         if (d.group == 0) break;  // an empty list's first row
-        const std::string g = Pad3(m.header.GroupNumber(d.group));
-        const std::string e = Pad3(d.element);
-        rows.push_back(
-            {std::to_string(++n), g, e, ShortTypeByAddress(m, g, e, false), d.text, d.quiescent});
+        rows.push_back({std::to_string(++n), Pad3(m.header.GroupNumber(d.group)), Pad3(d.element),
+                        types[i], d.text, d.quiescent});
     }
     return rows;
+}
+
+std::vector<std::string> DetectorTypeTexts(const Installation& m) {
+    // One pass over the elements instead of a search per row: the maximal installation
+    // has 3048 of each. Keyed by the address text, as the search by address compares it.
+    std::unordered_map<std::string, uint8_t> typeOf;
+    typeOf.reserve(m.elements.size());
+    for (const auto& e : m.elements) typeOf.try_emplace(e.addr, e.type);
+    std::vector<std::string> out;
+    out.reserve(m.detectorList.size());
+    for (const auto& d : m.detectorList) {
+        const auto it = typeOf.find(AddressText(m.header.GroupNumber(d.group), d.element));
+        out.push_back(it == typeOf.end() ? std::string() : ShortTypeName(it->second));
+    }
+    return out;
 }
 
 std::vector<std::string> DetectorQuiescentTexts(const Installation& m) {

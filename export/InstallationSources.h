@@ -19,6 +19,9 @@ SheetRows ControlLinkGridRows(const Installation& m);  // link number, nine show
 SheetRows OutputGridRows(const Installation& m);       // record number, name, V1 to V13
 // The detector table: row number, group, element, type, text, quiescent value.
 SheetRows DetectorTableRows(const Installation& m);
+// The short type name of every detector-list row, in its order: the type of the first
+// element, in line order, with the row's address ("" when none has it).
+std::vector<std::string> DetectorTypeTexts(const Installation& m);
 // The quiescent-value texts of the detector list, in its order.
 std::vector<std::string> DetectorQuiescentTexts(const Installation& m);
 

@@ -1,0 +1,53 @@
+#include "shell/DetectorOverview.h"
+
+#include "base/LangText.h"
+#include "base/Text.h"
+#include "export/InstallationSources.h"
+
+namespace merlux::shell {
+
+RichDocument DetectorListDocument(const Installation& m, bool withGroups) {
+    RichDocument doc;
+    doc.paragraphs.push_back({{LangText(610) + m.header.installationName, true, 14}});
+    doc.paragraphs.push_back({});
+    const std::vector<std::string> types = DetectorTypeTexts(m);
+    std::string lastHeading;
+    for (size_t i = 0; i < m.detectorList.size(); ++i) {
+        const DetectorRow& d = m.detectorList[i];
+        if (d.group == 0) break;  // an empty list's first row
+        const std::string group = Pad3(m.header.GroupNumber(d.group));
+        if (withGroups) {
+            const GroupRow* g =
+                d.group >= 1 && d.group <= kGroupCount ? &m.Group(d.group) : nullptr;
+            std::string heading = LangText(612) + group + " " + (g ? g->rawText : std::string());
+            if (heading != lastHeading) {
+                doc.paragraphs.push_back({{heading, true, 12}});
+                lastHeading = std::move(heading);
+            }
+        }
+        std::string line = "\t" + group + " / " + Pad3(d.element) + "  ";
+        if (withGroups) line += types[i];
+        line += "\t" + d.text;
+        doc.paragraphs.push_back({{std::move(line), false, 12}});
+    }
+    return doc;
+}
+
+GridData DetectorTableGrid(const Installation& m) {
+    GridData g;
+    g.columns = {{"", 500, Align::Left},
+                 {LangText(226), 500, Align::Left},
+                 {LangText(227), 600, Align::Left},
+                 {LangText(228), 800, Align::Left},
+                 {LangText(229), 6000, Align::Left},
+                 {LangText(230), 0, Align::Left}};
+    const auto rows = DetectorTableRows(m);
+    for (size_t i = 1; i < rows.size(); ++i) g.rows.push_back({rows[i]});
+    return g;
+}
+
+std::string DetectorOverviewCaption(const Installation& m) {
+    return LangText(1144) + "  " + m.path.filename().string();
+}
+
+}  // namespace merlux::shell
