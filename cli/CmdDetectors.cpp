@@ -5,7 +5,7 @@
 
 #include "Command.h"
 #include "base/LangText.h"
-#include "export/RtfWriter.h"
+#include "base/Rtf.h"
 #include "model/ProgrammingFile.h"
 #include "shell/DetectorOverview.h"
 

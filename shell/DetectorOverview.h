@@ -3,7 +3,7 @@
 // the document as RTF, and merlux-cli writes the same document.
 #pragma once
 
-#include "export/RtfWriter.h"
+#include "base/Rtf.h"
 #include "model/Installation.h"
 #include "shell/GridData.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "base/LangText.h"
-#include "export/RtfWriter.h"
+#include "base/Rtf.h"
 #include "model/OverviewTrees.h"
 #include "model/ProgrammingFile.h"
 #include "shell/DataViews.h"
@@ -249,7 +249,7 @@ TEST(ReferenceTables, ErrorCodeCatalogue) {
     EXPECT_FALSE(g.rows[1].band);
 }
 
-TEST(RtfWriter, EscapesAndEncodes) {
+TEST(RichRtf, EscapesAndEncodes) {
     struct Case {
         const char* in;
         const char* out;
@@ -263,12 +263,10 @@ TEST(RtfWriter, EscapesAndEncodes) {
     EXPECT_EQ(RtfEscape(std::string("z\0z\x01", 4)), "zz");  // a text field's padding
     RichDocument doc;
     doc.paragraphs = {{{"Titel", true, 14}}, {}, {{"\t001 / 002", false, 12}}};
-    StringSink sink;
-    WriteRtf(doc, sink);
-    EXPECT_EQ(
-        sink.Bytes(),
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
-        "\\uc1\\pard\\f0\\fs24\n\\b\\fs28 Titel\\par\n\\par\n\\b0\\fs24 \\tab 001 / 002\\par\n}\n");
+    EXPECT_EQ(RtfRichDocument(doc),
+              "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\n"
+              "\\pard\\f0\\fs24 \n\\b\\fs28 Titel\\par\n\\par\n\\b0\\fs24 \\tab 001 / "
+              "002\\par\n}\n");
 }
 
 TEST(GridData, TabSeparatedKeepsEveryRowOnOneLine) {
