@@ -43,14 +43,6 @@ const SegmentGlyph* FindSegments(uint8_t code) {
     return nullptr;
 }
 
-// The DOS screen font's pictures of the control codes.
-constexpr char32_t kLowGlyphs[32] = {
-    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
-    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
-    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
-    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
-};
-
 }  // namespace
 
 draw::Rgb ToRgb(uint32_t c) {
@@ -58,18 +50,6 @@ draw::Rgb ToRgb(uint32_t c) {
 }
 
 int CellX(const DisplayRow& row, int cell) { return (row.DoublePitch() ? 207 : 104) * cell; }
-
-std::string DisplayGlyph(uint8_t code) {
-    std::string s;
-    if (code < 0x20) {
-        AppendUtf8(s, kLowGlyphs[code]);
-    } else if (code == 0x7F) {
-        AppendUtf8(s, U'\u2302');
-    } else {
-        AppendUtf8(s, Cp850ToUnicode(code));
-    }
-    return s;
-}
 
 void RenderDisplay(draw::Canvas& canvas, const PanelDisplay& display, uint32_t background,
                    uint32_t text) {

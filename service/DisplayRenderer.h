@@ -24,10 +24,6 @@ inline constexpr double kSingleSizePt = 7;
 // x of a cell: 207 twips a cell in a double-size row, 104 otherwise.
 int CellX(const DisplayRow& row, int cell);
 
-// The glyph a code shows in the DOS character set as UTF-8: code page 850, with the
-// graphic symbols of 01h..1Fh and 7Fh the DOS screen font draws there.
-std::string DisplayGlyph(uint8_t code);
-
 // Colours as 0xRRGGBB.
 void RenderDisplay(draw::Canvas& canvas, const PanelDisplay& display, uint32_t background,
                    uint32_t text);

@@ -64,8 +64,8 @@ class PanelDisplay {
     const DisplayCell& Cell(int r, int c) const { return Row(r).cells[static_cast<size_t>(c)]; }
     // True while row 0 reads "Err" at cells 13 to 15 (the panel's error-listing page).
     bool ErrorPage() const { return errorPage_; }
-    // Cells 0..39 of a row as UTF-8, code page 850 byte for byte; an unwritten cell or a
-    // control code is a space.
+    // Cells 0..39 of a row as UTF-8, each code as its DOS glyph; an unwritten cell or code 0
+    // is a space.
     std::string RowText(int r) const;
     // Rows 2 to 13, each with a line feed: what the error-listing capture takes of a page.
     std::string ErrorListingLines() const;
@@ -78,6 +78,10 @@ class PanelDisplay {
     std::array<DisplayRow, kDisplayRows> rows_{};
     bool errorPage_ = false;
 };
+
+// The glyph a code shows in the DOS character set as UTF-8: code page 850, with the
+// graphic symbols of 01h..1Fh and 7Fh the DOS screen font draws there.
+std::string DisplayGlyph(uint8_t code);
 
 // The column map of double-size writes (after the start was moved one left).
 int DoubleSizeColumn(int start);

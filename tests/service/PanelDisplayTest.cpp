@@ -189,8 +189,8 @@ TEST(PanelDisplay, RowTextIsCodePage850) {
     PanelDisplay d;
     d.ApplyText(Text(kU, 0, 4, kKindText, Format(4), std::string("\x8E\x99\x9A\x01", 4)),
                 AccessState::Unlocked);
-    EXPECT_EQ(d.RowText(4).substr(0, 7), "ÄÖÜ ");
-    EXPECT_EQ(d.RowText(4).size(), 7u + 36u);
+    EXPECT_EQ(d.RowText(4).substr(0, 9), "ÄÖÜ\u263A");
+    EXPECT_EQ(d.RowText(4).size(), 9u + 36u);
 }
 
 }  // namespace

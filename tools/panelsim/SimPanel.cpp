@@ -5,6 +5,8 @@
 
 #include "base/CodePage.h"
 #include "base/Text.h"
+#include "model/ElementTypes.h"
+#include "service/OperatingPanel.h"
 
 namespace merlux::panelsim {
 namespace {
@@ -37,6 +39,15 @@ std::string Oem20(const std::string& utf8) {
     return oem;
 }
 
+// The identifier a line computer reports for an element of a type: the two-digit device
+// code of the type table, read as a number; a type without a code reports "no identifier".
+uint8_t ReadoutIdentifier(int type) {
+    const ElementTypeInfo* t = FindElementType(type);
+    long id = 0;
+    if (!t || !Number(std::string(t->code2), id) || id == 0) return 0xFF;
+    return static_cast<uint8_t>(id);
+}
+
 }  // namespace
 
 const char* SimPanel::Usage() {
@@ -50,6 +61,9 @@ const char* SimPanel::Usage() {
            "line)\n"
            "  network TEXT | network-hex HH..  (main operating panel: raw text on the printer "
            "line)\n"
+           "front: key NAME|HEX (reset, soft1..soft5, digit0..digit9, previous, next,\n"
+           "  day-night, keypad-middle, keypad-right, ...) | day on|off\n"
+           "  errorlisting CODE LINECOMPUTER SPEC1 SPEC2 | quiescent-interval MS\n"
            "  wait MS                          (scripts: later lines come MS later)\n"
            "faults: fault bad-checksum N | fault truncate N | fault reject N | fault silence MS\n";
 }
@@ -60,6 +74,11 @@ SimPanel::SimPanel(const Installation& model, Sink toPc) : model_(model), toPc_(
     // The memory a panel in service already holds.
     memory_.push_back({"Feuer 001/005", "14:03 12.12.26"});
     memory_.push_back({"Störung 002/001", "14:05 12.12.26"});
+    // What the panel's error listing holds when the simulation starts.
+    front_.AddError({"00209", 1, 0x04, 0x81, "11.12.26 22:17"});
+    front_.AddError({"00220", 2, 0x83, 0x11, "12.12.26 06:40"});
+    front_.AddError({"15211", 3, 0x02, 0x5B, "12.12.26 09:12"});
+    front_.AddError({"01011", 1, 0x00, 0x00, "12.12.26 11:05"});
 }
 
 std::pair<int, int> SimPanel::AlarmCounts(int groupIndex) const {
@@ -299,34 +318,87 @@ void SimPanel::Receive(uint8_t b, uint64_t nowMs) {
     }
 }
 
-// The operating panel's display: a cleared screen, three rows of text, the page end.
-void SimPanel::DisplayPage(const std::string& line) {
+// The front's current page, painted for the operating panel the PC is: 0x81 while the PC
+// has unlocked access, 0x80 while it only watches.
+void SimPanel::ShowFront() {
+    FrontFacts f;
+    f.panelType = model_.header.panelType;
+    f.installationName = model_.header.installationName;
+    auto two = [](int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); };
+    f.clock = two(day_) + "." + two(month_) + "." + two(year_) + " " + two(clockHour_) + ":" +
+              two(clockMinute_);
+    f.cpuVersion = "4.2";
+    auto address = [](long key) { return Pad3(key / 256) + "/" + Pad3(key % 256); };
+    for (long k : fires_) f.messages.push_back("Feuer " + address(k));
+    for (long k : faults_) f.messages.push_back("Störung " + address(k));
+    for (const auto& [g, off] : groupOff_) {
+        f.messages.push_back("Abschaltung MG " + Pad3(g + model_.header.groupBase - 1));
+    }
+    for (long k : disabledElements_) f.messages.push_back("Abschaltung " + address(k));
+    for (long g : inspections_) f.messages.push_back("Inspektion MG " + Pad3(g));
+    f.fires = static_cast<int>(fires_.size());
+    f.faults = static_cast<int>(faults_.size());
+    f.disablements = static_cast<int>(groupOff_.size() + disabledElements_.size());
+    f.inspections = static_cast<int>(inspections_.size());
+    f.dayMode = dayMode_;
     const uint8_t destination = unlocked_ ? 0x81 : 0x80;
-    auto text = [&](uint8_t row, uint8_t kind, const std::string& utf8) {
-        std::string oem = Utf8ToOem(utf8).substr(0, 23);
-        std::vector<uint8_t> p{0, row, kind, static_cast<uint8_t>(oem.size())};
-        for (char c : oem) p.push_back(static_cast<uint8_t>(c));
-        Report(0xF8, std::move(p), true);
+    for (const DisplayTelegram& d : front_.Paint(f)) {
+        Report(d.code, d.params, true);
         outbox_.back().bytes[1] = destination;
         SetChecksum(outbox_.back().bytes);
-    };
-    Report(0xF7, {0x20, 0, 0x01, 0, 0, 39, 0, 2, 39, 0, 4, 39}, true);
-    outbox_.back().bytes[1] = destination;
-    SetChecksum(outbox_.back().bytes);
-    text(0, 0x01, model_.header.panelType.empty() ? "Volmar" : model_.header.panelType);
-    text(2, 0x01, model_.header.installationName);
-    text(4, 0xFF, line);
-    text(0, 0xFA, "");  // page end
+    }
 }
 
-// LED states from what is active: fire, fault, disablement, inspection, in operation.
+// LED states from what is active: fire (with the call of the fire brigade), fault,
+// disablement, inspection, day mode, in operation.
 void SimPanel::ReportLeds() {
+    uint8_t b8 = 0;
     uint8_t b9 = 0x01;  // in operation
-    if (!fires_.empty()) b9 |= 0x06;
+    if (!fires_.empty()) {
+        b9 |= 0x06;
+        b8 |= 0x04;
+    }
+    if (dayMode_) b8 |= 0x08;
     if (!faults_.empty()) b9 |= 0x08;
     if (!groupOff_.empty() || !disabledElements_.empty()) b9 |= 0x10;
     if (!inspections_.empty()) b9 |= 0x20;
-    Report(0x69, {0, b9});
+    Report(0x69, {b8, b9});
+}
+
+// Every event goes to the panel's printer: a line with the event, one with the time.
+void SimPanel::PrintEvent(const std::string& what, long group, long element) {
+    auto two = [](int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); };
+    std::string line = what;
+    if (group >= 0) line += " " + Pad3(group) + (element >= 0 ? "/" + Pad3(element) : "");
+    Report(0xB0, {2});
+    ReportText(0xB1, {0, 0, 0, 0}, Oem20(line));
+    ReportText(0xB1, {1, 0, 0, 0},
+               Oem20(two(clockHour_) + ":" + two(clockMinute_) + " " + two(day_) + "." +
+                     two(month_) + "." + two(year_)));
+}
+
+void SimPanel::ResetFires() {
+    for (long k : fires_) {
+        Report(0x80,
+               {static_cast<uint8_t>(GroupIndex(k / 256)), static_cast<uint8_t>(k % 256), 0xFF});
+        PrintEvent("Rückstellung Feuer", k / 256, k % 256);
+    }
+    fires_.clear();
+    ReportLeds();
+}
+
+// Quiescent values drift around a level of each element's own; a multi-sensor reports its
+// temperature (kind 02) and then its smoke value (kind 00).
+void SimPanel::QuiescentAnswer(uint8_t group, uint8_t element, uint64_t nowMs) {
+    const int n = quiescentReads_[group * 256 + element]++;
+    const int level = 20 + (group * 7 + element * 3) % 30;
+    const int drift = (n * 3) % 11 - 5;
+    const uint64_t due = nowMs + quiescentIntervalMs_;
+    const Element* e = ElementOf(group, element);
+    if (e && e->type == 24) {
+        Report(0x6F, {group, element, static_cast<uint8_t>(21 + n % 3), 0x02}, false, due);
+    }
+    Report(0x6F, {group, element, static_cast<uint8_t>(level + drift), 0x00}, false, due);
 }
 
 // ---- The PC's requests ----
@@ -369,7 +441,10 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             if (initClass && b10 == 255 && !initialised_) {
                 initialised_ = true;
                 ReportLeds();
-                DisplayPage("Betriebsbereit");
+                // The panel's texts 0 and 4 (what the PC's status line shows).
+                ReportText(0xF9, {0, 0, 0, 0}, Oem20("Bedienfeld PC aktiv"));
+                ReportText(0xF9, {4, 0, 0, 0}, Oem20("Zugang Ebene 2 frei"));
+                ShowFront();
             }
             break;
         case 0x70: {
@@ -411,9 +486,8 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
         case 0xF5:
             SendEventMemory();
             break;
-        case 0x6F:  // one value per request: group, element, value, kind 01 (plain number)
-            if (b10 == 1)
-                Report(0x6F, {b8, b9, static_cast<uint8_t>(25 + (b8 * 7 + b9 * 3) % 20), 0x01});
+        case 0x6F:  // one measurement per request, paced by the panel's measuring interval
+            if (b10 == 1) QuiescentAnswer(b8, b9, nowMs);
             break;
         case 0x77: {
             std::string text = CustomerText(b8, b9);
@@ -434,7 +508,7 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             Report(0x14, {0, 0, 0x01});
             for (const Element& e : model_.elements) {
                 if (e.place == lineComputer && e.lineInPlace == b8) {
-                    Report(0x2A, {0, 0, e.type, static_cast<uint8_t>(e.pos)});
+                    Report(0x2A, {0, 0, ReadoutIdentifier(e.type), static_cast<uint8_t>(e.pos)});
                 }
             }
             Report(0x14, {0, 0, 0xFF});
@@ -467,12 +541,21 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             Report(0xFD, {0, b9, b10});
             break;
         case 0xB8:
-            DisplayPage("Taste " + std::to_string(b11));
+            if (front_.Key(b11)) {
+                if (front_.TakeDayNightToggle()) {
+                    dayMode_ = !dayMode_;
+                    PrintEvent(dayMode_ ? "Tagbetrieb" : "Nachtbetrieb", -1, -1);
+                    ReportLeds();
+                }
+                if (front_.TakeReset()) ResetFires();
+                ShowFront();
+            }
             break;
         case 0xB9:
+            // Unlocking is granted (0x50: the PC shows the panel's text 4), locking confirmed.
             unlocked_ = b10 == 5;
-            Report(0xB9, {0, 0xBE, b10, 0x14});
-            DisplayPage(unlocked_ ? "Zugang frei" : "Zugang gesperrt");
+            Report(0xB9, {0, 0xBE, b10, static_cast<uint8_t>(unlocked_ ? 0x50 : 0x14)});
+            ShowFront();
             break;
         default:
             break;
@@ -508,6 +591,7 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
         } else {
             fires_.erase(g * 256 + e);
         }
+        PrintEvent(c == "fire" ? "Feuer" : "Rückstellung Feuer", g, e);
         ReportLeds();
     } else if (c == "inspection-alarm") {
         if (!num(1, g) || !num(2, e) || !onOff(3, on)) return bad;
@@ -533,6 +617,7 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
             } else {
                 groupOff_.erase(GroupIndex(g));
             }
+            PrintEvent(state == 0xFE ? "Abschaltung MG" : "Einschaltung MG", g, -1);
         } else if (w.size() >= 4 && w[1] == "element" && num(2, g) && num(3, e)) {
             Report(0xB2, {u8(GroupIndex(g)), u8(e), state});
             if (state == 0xFE) {
@@ -540,6 +625,7 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
             } else {
                 disabledElements_.erase(g * 256 + e);
             }
+            PrintEvent(state == 0xFE ? "Abschaltung" : "Einschaltung", g, e);
         } else {
             return bad;
         }
@@ -552,6 +638,7 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
         } else {
             inspections_.erase(g);
         }
+        PrintEvent(on ? "Inspektion ein MG" : "Inspektion aus MG", g, -1);
         ReportLeds();
     } else if (c == "fault") {
         if (w.size() >= 3 && (w[1] == "bad-checksum" || w[1] == "truncate" || w[1] == "reject" ||
@@ -570,6 +657,7 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
             } else {
                 faults_.erase(g * 256 + e);
             }
+            PrintEvent(on ? "Störung" : "Störung behoben", g, e);
             ReportLeds();
         }
     } else if (c == "mark") {
@@ -616,8 +704,47 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
         }
         if (code < 0 || code > 255) return bad;
         Report(u8(code), p);
+    } else if (c == "key") {
+        const service::KeyInfo* k = w.size() == 2 ? service::FindKey(w[1]) : nullptr;
+        if (!k && !(w.size() == 2 && num(1, n, 16) && n >= 0 && n <= 255)) return bad;
+        const uint8_t code = k ? k->code : u8(n);
+        if (front_.Key(code)) {
+            if (front_.TakeDayNightToggle()) {
+                dayMode_ = !dayMode_;
+                ReportLeds();
+            }
+            if (front_.TakeReset()) ResetFires();
+            ShowFront();
+        }
+        return "";
+    } else if (c == "day") {
+        if (!onOff(1, on)) return bad;
+        dayMode_ = on;
+        ReportLeds();
+    } else if (c == "errorlisting") {
+        long lc = 0, s1 = 0, s2 = 0;
+        if (w.size() != 5 || w[1].size() != 5 || !num(1, n) || !num(2, lc) || !num(3, s1, 16) ||
+            !num(4, s2, 16) || lc < 1 || lc > 12 || s1 < 0 || s1 > 255 || s2 < 0 || s2 > 255) {
+            return bad;
+        }
+        auto two = [](int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); };
+        front_.AddError({w[1], static_cast<int>(lc), static_cast<int>(s1), static_cast<int>(s2),
+                         two(day_) + "." + two(month_) + "." + two(year_) + " " + two(clockHour_) +
+                             ":" + two(clockMinute_)});
+        if (front_.Current() == PanelFront::Page::ErrorListing) ShowFront();
+        return "";
+    } else if (c == "quiescent-interval") {
+        if (!num(1, n) || n < 0) return bad;
+        quiescentIntervalMs_ = static_cast<uint64_t>(n);
+        return "";
     } else {
         return "unknown command: " + c;
+    }
+    // The home page shows the counts and the messages: it follows every event.
+    const bool event = c == "fire" || c == "fire-reset" || c == "disable" || c == "enable" ||
+                       c == "inspection" || (c == "fault" && w.size() == 4);
+    if (event && initialised_ && front_.Current() == PanelFront::Page::Home) {
+        ShowFront();
     }
     return "";
 }

@@ -17,6 +17,7 @@
 
 #include "link/Telegram.h"
 #include "model/Installation.h"
+#include "tools/panelsim/PanelFront.h"
 
 namespace merlux::panelsim {
 
@@ -62,12 +63,17 @@ class SimPanel {
     std::string EventMemoryPrintout() const;
     // The panel keeps this many events; the oldest go first.
     static constexpr size_t kEventMemorySize = 9999;
+    const PanelFront& Front() const { return front_; }
+    bool Unlocked() const { return unlocked_; }
+    bool DayMode() const { return dayMode_; }
 
     // Lengths of the line's waits.
     static constexpr uint64_t kPollIntervalMs = 5;
     static constexpr uint64_t kAnswerTimeoutMs = 200;
     static constexpr uint64_t kInterByteTimeoutMs = 50;
     static constexpr uint64_t kVersionIntervalMs = 1000;
+    // A detector's quiescent value is measured this often; "quiescent-interval MS" changes it.
+    static constexpr uint64_t kQuiescentIntervalMs = 250;
 
   private:
     enum class Turn { Idle, AwaitPollAnswer, AwaitPcTelegram, AwaitGrant, AwaitAck };
@@ -83,11 +89,14 @@ class SimPanel {
     int GroupIndex(long shown) const;
     const Element* ElementOf(int groupIndex, int number) const;
     std::string CustomerText(int number, int byte9) const;
-    void DisplayPage(const std::string& line);
+    void ShowFront();
     void ReportLeds();
     void Remember(const std::string& text);
     void SendEventMemory();
     std::string ClockStamp() const;
+    void PrintEvent(const std::string& what, long group, long element);
+    void ResetFires();
+    void QuiescentAnswer(uint8_t group, uint8_t element, uint64_t nowMs);
 
     const Installation& model_;
     Sink toPc_;
@@ -117,6 +126,10 @@ class SimPanel {
     std::map<int, bool> groupOff_;  // groups switched off, by index
     std::set<long> fires_, faults_, disabledElements_, inspections_;
     bool unlocked_ = false;
+    bool dayMode_ = true;
+    PanelFront front_;
+    std::map<int, int> quiescentReads_;  // by group index * 256 + element
+    uint64_t quiescentIntervalMs_ = kQuiescentIntervalMs;
     std::map<int, std::string> customerTexts_;  // written by the PC, by number * 256 + byte9
     std::string fileBase_;
     Sink toPrinter_;
