@@ -50,6 +50,7 @@ struct Size {
 struct Pen {
     int Width = 0;
     Rgb Colour = kBlack;
+    bool Dotted = false;
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 

@@ -46,6 +46,7 @@ void QtCanvas::UsePen(const draw::Pen& pen) {
     QPen qpen(Colour(pen.Colour));
     qpen.setCapStyle(Qt::FlatCap);
     qpen.setJoinStyle(Qt::MiterJoin);
+    if (pen.Dotted) qpen.setStyle(Qt::DotLine);
     if (widthPx < 1.0) {
         qpen.setWidth(0);  // cosmetic: one device pixel
     } else {

@@ -95,35 +95,35 @@ const std::vector<Case>& Cases() {
              Line(d, 2).push_back(e);
          },
          {},
-         {{S::Elements, K::Moved, "001/002", T(1235), 2, 3}}},
+         {{S::Elements, K::Moved, "001/002", T(1262), 2, 3}}},
         {"two elements swapped on their line: one of them moved",
          [](json& d) { std::swap(Line(d, 1)[1], Line(d, 1)[2]); },
          {},
-         {{S::Elements, K::Moved, "001/002", T(1235), 1, 3}}},
+         {{S::Elements, K::Moved, "001/002", T(1262), 1, 3}}},
         {"element retyped",
          [](json& d) { Line(d, 1)[2]["type"] = 24; },
          {},
-         {{S::Elements, K::Retyped, "001/003", T(1238), 1, 3}}},
+         {{S::Elements, K::Retyped, "001/003", T(1265), 1, 3}}},
         {"element renamed",
          [](json& d) { Line(d, 2)[1]["text"] = "Bühne links"; },
          {},
-         {{S::Elements, K::Renamed, "003/002", T(1239), 2, 2}}},
+         {{S::Elements, K::Renamed, "003/002", T(1266), 2, 2}}},
         {"element given another number",
          [](json& d) { Line(d, 1)[1]["number"] = 7; },
          {},
-         {{S::Elements, K::Readdressed, "001/007", T(1240), 1, 2}}},
+         {{S::Elements, K::Readdressed, "001/007", T(1267), 1, 2}}},
         {"element in no group renamed",
          [](json& d) { Line(d, 1)[4]["text"] = "Koppelmodul"; },
          {},
-         {{S::Elements, K::Renamed, "000/000", T(1239), 1, 5}}},
+         {{S::Elements, K::Renamed, "000/000", T(1266), 1, 5}}},
         {"element parameter",
          [](json& d) { Line(d, 1)[0]["paramA"] = 3; },
          {},
-         {{S::Elements, K::Changed, "001/001", T(1241), 1, 1}}},
+         {{S::Elements, K::Changed, "001/001", T(1268), 1, 1}}},
         {"line kind",
          [](json& d) { d["places"][0]["lines"][1]["kind"] = 1; },
          {},
-         {{S::Lines, K::Changed, T(1236) + " 2 (" + T(1235) + " 1, AS 2)", T(1243)}}},
+         {{S::Lines, K::Changed, T(1263) + " 2 (" + T(1262) + " 1, AS 2)", T(1270)}}},
         {"group kind",
          [](json& d) { d["groups"][0]["kind"] = 2; },
          {},
@@ -167,15 +167,15 @@ const std::vector<Case>& Cases() {
         {"control text",
          [](json& d) { d["controls"][0]["text"] = "Lüftung Küche aus"; },
          {},
-         {{S::Controls, K::Renamed, "001", T(1239)}}},
+         {{S::Controls, K::Renamed, "001", T(1266)}}},
         {"alarm device text",
          [](json& d) { d["alarms"][0]["text"] = "Sirene Hof Süd"; },
          {},
-         {{S::Alarms, K::Renamed, "001", T(1239)}}},
+         {{S::Alarms, K::Renamed, "001", T(1266)}}},
         {"manual alarm text",
          [](json& d) { d["manualAlarms"][0]["text"] = "Räumung Haus"; },
          {},
-         {{S::ManualAlarms, K::Renamed, "1", T(1239)}}},
+         {{S::ManualAlarms, K::Renamed, "1", T(1266)}}},
         {"manual alarm added",
          [](json& d) {
              d["manualAlarms"].push_back({{"index", 4}, {"number", 4}, {"text", "X"}});
@@ -185,11 +185,11 @@ const std::vector<Case>& Cases() {
         {"info text",
          [](json& d) { d["infoTexts"][4] = "Störung melden"; },
          {},
-         {{S::InfoTexts, K::Renamed, "Störung", T(1239)}}},
+         {{S::InfoTexts, K::Renamed, "Störung", T(1266)}}},
         {"time programme entry",
          [](json& d) { d["timeProgram"][1]["minute"] = 15; },
          {},
-         {{S::TimeProgram, K::Changed, "2", T(1249)}}},
+         {{S::TimeProgram, K::Changed, "2", T(1276)}}},
         {"time programme entry added",
          [](json& d) {
              d["timeProgram"].push_back({{"hour", 22}, {"minute", 0}, {"day", 5}});
@@ -199,7 +199,7 @@ const std::vector<Case>& Cases() {
         {"project name",
          [](json& d) { d["installationName"] = "Schule Süd"; },
          {},
-         {{S::File, K::Renamed, "", T(1247)}}},
+         {{S::File, K::Renamed, "", T(1274)}}},
         {"start value: country code",
          {},
          [](auto& img) { img[37802] = 4; },
@@ -211,7 +211,7 @@ const std::vector<Case>& Cases() {
         {"panel build-up: supply current",
          {},
          [](auto& img) { img[245899] = 2; },
-         {{S::Bytes, K::Changed, T(1250) + ": " + T(1251), T(1258) + " 245899"}}},
+         {{S::Bytes, K::Changed, T(1277) + ": " + T(1278), T(1285) + " 245899"}}},
         {"bytes no table reads",
          {},
          [](auto& img) {
@@ -219,12 +219,12 @@ const std::vector<Case>& Cases() {
              img[249003] = 1;
              img[249100] = 1;
          },
-         {{S::Bytes, K::Changed, T(1257), T(1258) + " 249000-249003"},
-          {S::Bytes, K::Changed, T(1257), T(1258) + " 249100"}}},
+         {{S::Bytes, K::Changed, T(1284), T(1285) + " 249000-249003"},
+          {S::Bytes, K::Changed, T(1284), T(1285) + " 249100"}}},
         {"an element's unread text bytes",
          {},
          [](auto& img) { img[37820 + 40] = 'x'; },
-         {{S::Bytes, K::Changed, T(1257), T(1258) + " 37860"}}},
+         {{S::Bytes, K::Changed, T(1284), T(1285) + " 37860"}}},
     };
     return cases;
 }
@@ -247,7 +247,7 @@ TEST_F(CompareTest, EqualFilesHaveNoChanges) {
     const Installation b = Load(bigbuilder::BuildImage(Baseline()));
     const Comparison c = CompareInstallations(a, b);
     EXPECT_TRUE(c.Equal());
-    EXPECT_NE(CompareText(c, "a", "b").find(T(1219)), std::string::npos);
+    EXPECT_NE(CompareText(c, "a", "b").find(T(1246)), std::string::npos);
 }
 
 TEST_F(CompareTest, EachChangeIsReportedOnceInItsPlace) {
@@ -286,8 +286,8 @@ TEST_F(CompareTest, MovedElementNamesBothPlaces) {
     const Comparison c =
         CompareInstallations(Load(bigbuilder::BuildImage(Baseline())), Variant(Cases()[2]));
     ASSERT_EQ(c.changes.size(), 1u);
-    EXPECT_EQ(c.changes[0].before, T(1235) + " 1 AS 1 " + T(1237) + " 2");
-    EXPECT_EQ(c.changes[0].after, T(1235) + " 1 AS 2 " + T(1237) + " 3");
+    EXPECT_EQ(c.changes[0].before, T(1262) + " 1 AS 1 " + T(1264) + " 2");
+    EXPECT_EQ(c.changes[0].after, T(1262) + " 1 AS 2 " + T(1264) + " 3");
 }
 
 TEST_F(CompareTest, TextReportGroupsElementsByLine) {
@@ -299,11 +299,11 @@ TEST_F(CompareTest, TextReportGroupsElementsByLine) {
                                               Load(bigbuilder::BuildImage(d)));
     const std::string text = CompareText(c, "alt.big", "neu.big");
     const std::string expected =
-        T(1216) + "\n" + T(1217) + " alt.big\n" + T(1218) + " neu.big\n\n" + T(1230) + "\n  " +
-        T(1236) + " 1 (" + T(1235) + " 1, AS 1)\n    " + T(1237) + " 1  001/001  " + T(1225) +
-        ": OM -> WM\n  " + T(1236) + " 2 (" + T(1235) + " 1, AS 2)\n    " + T(1237) +
-        " 2  003/002  " + T(1226) + ": \"Bühne\" -> \"Bühne links\"\n\n" + T(1231) + "\n  001  " +
-        T(241) + ": [324] -> [326]\n\n" + T(1220) + " 3\n";
+        T(1243) + "\n" + T(1244) + " alt.big\n" + T(1245) + " neu.big\n\n" + T(1257) + "\n  " +
+        T(1263) + " 1 (" + T(1262) + " 1, AS 1)\n    " + T(1264) + " 1  001/001  " + T(1252) +
+        ": OM -> WM\n  " + T(1263) + " 2 (" + T(1262) + " 1, AS 2)\n    " + T(1264) +
+        " 2  003/002  " + T(1253) + ": \"Bühne\" -> \"Bühne links\"\n\n" + T(1258) + "\n  001  " +
+        T(241) + ": [324] -> [326]\n\n" + T(1247) + " 3\n";
     EXPECT_EQ(text, expected);
 }
 
