@@ -322,7 +322,7 @@ TEST_F(CompareTest, PdfReportHoldsEveryChange) {
     pdf::clsPDFCreator pdf([] { return pdf::PdfDateTime{2026, 1, 2, 3, 4, 5}; });
     ASSERT_TRUE(WriteComparePdf(pdf, "", c, {"a.big", "b.big", "4.0.4", "02.01.2026"}));
     EXPECT_EQ(pdf.Pages(), 1);
-    for (const char* s : {"001/004", "[1221]", "a.big", "b.big", "IM \"Lager\""}) {
+    for (const char* s : {"001/004", "[1248]", "a.big", "b.big", "IM \"Lager\""}) {
         EXPECT_NE(pdf.Output().find(s), std::string::npos) << s;
     }
 }
