@@ -49,19 +49,28 @@ GroupMenuState GroupMenuFor(uint32_t bg) {
     return {inspection ? 113 : 112, inspection, off ? 114 : 115, off};
 }
 
+namespace {
+
+// The detail nodes of a group begin with texts 329 to 332.
+bool IsGroupDetailText(const std::string& text) {
+    for (int n = 329; n <= 332; ++n) {
+        if (!LangText(n).empty() && StartsWith(text, LangText(n))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool GroupSelectAllEnabled(const std::string& text) {
     for (const char* p : {"El", "Al", "No", "Me"}) {
         if (StartsWith(text, p)) return false;
     }
-    return true;
+    // The letters are those of the German labels; in another language the detail nodes
+    // are known by their labels.
+    return !IsGroupDetailText(text);
 }
 
-bool GroupNodeUncheckable(const TreeNode& node) {
-    for (int n = 329; n <= 332; ++n) {
-        if (!LangText(n).empty() && StartsWith(node.text, LangText(n))) return true;
-    }
-    return false;
-}
+bool GroupNodeUncheckable(const TreeNode& node) { return IsGroupDetailText(node.text); }
 
 bool ControlNodeUncheckable(const TreeNode& node) { return StartsWith(node.key, "STyp"); }
 

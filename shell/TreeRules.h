@@ -26,13 +26,14 @@ bool IsElementNode(const TreeNode& node);
 struct GroupMenuState {
     int inspectionCaption;  // 113 ticked when the node is yellow, else 112
     bool inspectionTicked;
-    int switchCaption;      // 114 ticked when the node is blue, else 115
+    int switchCaption;  // 114 ticked when the node is blue, else 115
     bool switchTicked;
 };
 GroupMenuState GroupMenuFor(uint32_t nodeBackground);
 
 // "Alle auswählen/abwählen" of the group menu is disabled while the node last clicked is a
-// detail node (its text begins with "El", "Al", "No" or "Me").
+// detail node (its text begins with "El", "Al", "No" or "Me", or with one of the detail
+// labels, texts 329 to 332, of the language in use).
 bool GroupSelectAllEnabled(const std::string& lastClickedText);
 
 // Nodes whose tick is removed at once: a group's detail nodes (texts beginning with

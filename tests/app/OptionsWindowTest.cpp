@@ -21,9 +21,11 @@ TEST_F(OptionsWindow, ListsOnlyMerluxLanguagesAndWritesOnOk) {
     FrmOption window(settings_, session, 7, nullptr);
     QTreeWidget* languages = window.LanguageList();
     // The XML export's libraries (Lang_1031, Lang_1033) do not say "Merlux" as text 1.
-    ASSERT_EQ(languages->topLevelItemCount(), 1);
-    EXPECT_EQ(languages->topLevelItem(0)->text(0), "lang_german.dll");
-    EXPECT_EQ(languages->topLevelItem(0)->checkState(0), Qt::Checked);
+    ASSERT_EQ(languages->topLevelItemCount(), 2);
+    QTreeWidgetItem* german = languages->findItems("lang_german.dll", Qt::MatchExactly).value(0);
+    ASSERT_NE(german, nullptr);
+    EXPECT_EQ(german->checkState(0), Qt::Checked);
+    ASSERT_EQ(languages->findItems("lang_english.dll", Qt::MatchExactly).size(), 1);
     EXPECT_EQ(window.findChild<QLineEdit*>("ErrorCounter")->text(), "7");
 
     window.ComPortList()->setCurrentIndex(2);
@@ -32,6 +34,22 @@ TEST_F(OptionsWindow, ListsOnlyMerluxLanguagesAndWritesOnOk) {
     EXPECT_EQ(messages.count(), 0);  // same language: no message
     EXPECT_EQ(store_.Get("Comport", "Comport"), "3");
     EXPECT_EQ(session.comPort, "3");
+}
+
+TEST_F(OptionsWindow, EnglishIsChosenForTheNextStart) {
+    settings_.SetLanguageFile("lang_german.dll");
+    shell::Session session = shell::Session::FromSettings(settings_);
+    FrmOption window(settings_, session, 0, nullptr);
+    QTreeWidgetItem* english =
+        window.LanguageList()->findItems("lang_english.dll", Qt::MatchExactly).value(0);
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(english->text(1), "English");
+    english->setCheckState(0, Qt::Checked);
+    QSignalSpy messages(&window, &FrmOption::messageShown);
+    window.Accept();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages[0][0].toString().toStdString(), LangText(188));
+    EXPECT_EQ(settings_.LanguageFile(), "lang_english.dll");
 }
 
 TEST_F(OptionsWindow, AMissingLogoIsReportedAndForgotten) {

@@ -1,6 +1,7 @@
-// The libraries the build writes into bin/lang: the German table loads whole and holds the
-// wordings other parts of the program search for, and the XML export's libraries hold
-// their labels under the ids the export reads.
+// The libraries the build writes into bin/lang: the German table loads whole, the English
+// one holds a text for every number the German one has, both hold the wordings other parts
+// of the program search for, and the XML export's libraries hold their labels under the
+// ids the export reads.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -59,7 +60,19 @@ TEST_F(GermanTable, LoadsWholeAndAsWritten) {
     for (int n : {0, 2, 3}) EXPECT_NE(ReadLanguageText(n, MERLUX_LANG_DIR, "lang_german.dll"), "-");
 }
 
-TEST_F(GermanTable, WordingsOtherPartsRelyOn) {
+// The libraries the start-up can choose: each holds the wordings the program searches for.
+class LanguageTable : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, std::string(GetParam()) + ".dll", table_));
+    }
+    LangTable table_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Libraries, LanguageTable,
+                         ::testing::Values("lang_german", "lang_english"));
+
+TEST_P(LanguageTable, WordingsOtherPartsRelyOn) {
     // Module-group nodes: the colour reset keeps the nodes beginning "|---" green, the
     // tree reset those beginning "|----".
     for (int n : {307, 308, 309}) EXPECT_EQ(table_[n].rfind("|----", 0), 0u) << n;
@@ -78,8 +91,10 @@ TEST_F(GermanTable, WordingsOtherPartsRelyOn) {
     EXPECT_EQ(table_[1015], table_[853]);
     EXPECT_EQ(table_[1016], table_[856]);
     EXPECT_EQ(table_[1017], table_[857]);
-    // Group detail nodes begin with the letters the group menu looks for.
+    // German group detail nodes begin with the letters the group menu looks for (other
+    // languages are known by their labels).
     for (int n : {329, 330, 331, 332}) {
+        if (std::string(GetParam()) != "lang_german") break;
         const std::string two = table_[n].substr(0, 2);
         EXPECT_TRUE(two == "El" || two == "Al" || two == "No" || two == "Me") << n;
     }
@@ -88,6 +103,31 @@ TEST_F(GermanTable, WordingsOtherPartsRelyOn) {
         const bool panelOutput = n >= 867 && n <= 879;
         EXPECT_EQ(table_[n].rfind(table_[867].substr(0, 2), 0) == 0, panelOutput) << n;
     }
+}
+
+TEST_F(GermanTable, EnglishTableHoldsEveryNumber) {
+    LangTable english;
+    ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_english.dll", english));
+    const auto source = SourceTexts("lang_english.txt");
+    ASSERT_EQ(source.size(), source_.size());
+    size_t translated = 0;
+    for (const auto& [n, german] : source_) {
+        ASSERT_TRUE(source.count(n)) << "text " << n << " has no English text";
+        const std::string& t = source.at(n);
+        EXPECT_EQ(english[n], t) << "text " << n;
+        // Unused numbers stay unused, and texts joined with values keep their blanks.
+        EXPECT_EQ(t == "-", german == "-") << "text " << n;
+        EXPECT_EQ(t.find_first_not_of(' '), german.find_first_not_of(' ')) << "text " << n;
+        EXPECT_EQ(t.size() - t.find_last_not_of(' '), german.size() - german.find_last_not_of(' '))
+            << "text " << n;
+        translated += t != german;
+    }
+    EXPECT_EQ(english[source.rbegin()->first + 1], "");
+    // Listed in the options window, and described as English.
+    EXPECT_EQ(ReadLanguageText(1, MERLUX_LANG_DIR, "lang_english.dll"), "Merlux");
+    EXPECT_EQ(ReadLanguageText(0, MERLUX_LANG_DIR, "lang_english.dll"), "English");
+    // Most texts differ from the German ones (names, numbers and "-" do not).
+    EXPECT_GT(translated, source_.size() * 3 / 4);
 }
 
 TEST(ExportLibraries, LabelsUnderTheIdsTheExportReads) {

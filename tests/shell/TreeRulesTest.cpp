@@ -83,6 +83,9 @@ TEST_F(TreeRules, GroupMenuCaptionsFollowTheNodeColour) {
     EXPECT_FALSE(GroupSelectAllEnabled("Elemente: 4"));
     EXPECT_FALSE(GroupSelectAllEnabled("Meldergruppenart: 1"));
     EXPECT_TRUE(GroupSelectAllEnabled("005  Flur EG"));
+    // With the English labels the detail nodes begin with other letters.
+    LangTexts().Set(331, "Detector group kind: ");
+    EXPECT_FALSE(GroupSelectAllEnabled("Detector group kind: 1"));
 }
 
 TEST_F(TreeRules, CheckBoxRulesAndGroupIndex) {
