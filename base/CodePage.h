@@ -24,6 +24,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view utf8, char fallback = '?');
 
 // UTF-8 helpers. A malformed sequence decodes as U+FFFD per bad byte.
+// The code point that starts at utf8[at]; `at` moves past it. Lets a conversion walk a
+// text once without a wide copy of it.
+char32_t NextUtf8(std::string_view utf8, size_t& at);
 std::u32string DecodeUtf8(std::string_view utf8);
 void AppendUtf8(std::string& out, char32_t cp);
 std::string EncodeUtf8(std::u32string_view text);

@@ -102,9 +102,7 @@ void DrawCallPoint(Canvas& c) {
     c.Disc(458, 148, 8, 8, kRed);
 }
 
-}  // namespace
-
-std::vector<uint8_t> CoverPictureBmp() {
+std::vector<uint8_t> DrawCoverPictureBmp() {
     Canvas c;
     c.Box(0, 204, kCoverPictureWidth - 1, kCoverPictureHeight - 1, kFloor);
     DrawPanel(c);
@@ -144,6 +142,13 @@ std::vector<uint8_t> CoverPictureBmp() {
         for (; written < rowSize; ++written) b.push_back(0);
     }
     return b;
+}
+
+}  // namespace
+
+const std::vector<uint8_t>& CoverPictureBmp() {
+    static const std::vector<uint8_t> picture = DrawCoverPictureBmp();
+    return picture;
 }
 
 }  // namespace merlux::doc

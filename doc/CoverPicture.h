@@ -7,10 +7,10 @@
 
 namespace merlux::doc {
 
-constexpr int kCoverPictureWidth = 560;   // pixels; drawn 140 x 54 mm on the cover
+constexpr int kCoverPictureWidth = 560;  // pixels; drawn 140 x 54 mm on the cover
 constexpr int kCoverPictureHeight = 216;
 
-// The picture as a 4-bit Windows bitmap (16 colours).
-std::vector<uint8_t> CoverPictureBmp();
+// The picture as a 4-bit Windows bitmap (16 colours), drawn once per process.
+const std::vector<uint8_t>& CoverPictureBmp();
 
 }  // namespace merlux::doc

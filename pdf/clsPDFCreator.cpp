@@ -4,6 +4,7 @@
 #include "pdf/clsPDFCreator.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -33,14 +34,37 @@ std::string Upper(std::string_view s) {
     return u;
 }
 
-// "\" first, so that the backslashes added for the brackets stay single.
+bool SameUpperCase(std::string_view upper, std::string_view name) {
+    if (upper.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (upper[i] != static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The Windows-1252 byte of the character at utf8[at] ("?" where 1252 has none); `at`
+// moves past it.
+uint8_t Cp1252Byte(std::string_view utf8, size_t& at) {
+    const auto b = static_cast<uint8_t>(utf8[at]);
+    if (b < 0x80) {
+        ++at;
+        return b;
+    }
+    return UnicodeToCp1252(NextUtf8(utf8, at)).value_or('?');
+}
+
+// A byte of a string as it stands between brackets: "\", "(" and ")" take a backslash.
+void AppendEscaped(std::string& out, char c) {
+    if (c == '\\' || c == '(' || c == ')') out += '\\';
+    out += c;
+}
+
 std::string Escape(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size());
-    for (char c : cp1252) {
-        if (c == '\\' || c == '(' || c == ')') out += '\\';
-        out += c;
-    }
+    for (char c : cp1252) AppendEscaped(out, c);
     return out;
 }
 
@@ -59,14 +83,53 @@ PdfDateTime LocalNow() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+void AppendNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += '0';
+        return;
+    }
+    char buf[32];
+    char* end = buf;
+    // Thousandths as an integer, unless the product lies so near a half that its own
+    // rounding could tip the result: then the exact decimal rounding decides, as in "%.3f".
+    const double scaled = value * 1000;
+    const double fraction = scaled - std::floor(scaled);
+    if (std::fabs(scaled) < 1e15 && std::fabs(fraction - 0.5) > std::fabs(scaled) * 0x1p-50) {
+        long long thousandths = static_cast<long long>(std::floor(scaled + 0.5));
+        if (thousandths == 0) {
+            out += '0';  // no "-0"
+            return;
+        }
+        if (thousandths < 0) {
+            *end++ = '-';
+            thousandths = -thousandths;
+        }
+        end = std::to_chars(end, buf + sizeof buf, thousandths / 1000).ptr;
+        if (int rest = static_cast<int>(thousandths % 1000); rest != 0) {
+            char digits[3] = {char('0' + rest / 100), char('0' + rest / 10 % 10),
+                              char('0' + rest % 10)};
+            int n = 3;
+            while (digits[n - 1] == '0') --n;
+            *end++ = '.';
+            for (int k = 0; k < n; ++k) *end++ = digits[k];
+        }
+        out.append(buf, end);
+        return;
+    }
+    char wide[400];  // the largest double has 309 digits before the mark
+    end = std::to_chars(wide, wide + sizeof wide, value, std::chars_format::fixed, 3).ptr;
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    if (end - wide == 2 && wide[0] == '-' && wide[1] == '0') {
+        out += '0';
+        return;
+    }
+    out.append(wide, end);
+}
+
 std::string FormatNumber(double value) {
-    if (!std::isfinite(value)) return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", value);
-    std::string s = buf;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
+    std::string s;
+    AppendNumber(s, value);
     return s;
 }
 
@@ -313,6 +376,21 @@ void clsPDFCreator::EndStream() {
     Write("endobj");
 }
 
+void clsPDFCreator::Append(int number) {
+    char buf[16];
+    out_.append(buf, std::to_chars(buf, buf + sizeof buf, number).ptr);
+}
+
+void clsPDFCreator::AppendColour(int32_t colour, bool stroke) {
+    if (colour >= -255 && colour <= 0) {
+        Line(-colour / 255.0, stroke ? " G" : " g");
+        return;
+    }
+    const auto c = static_cast<uint32_t>(colour);
+    Line((c & 0xFF) / 255.0, ' ', (c >> 8 & 0xFF) / 255.0, ' ', (c >> 16 & 0xFF) / 255.0,
+         stroke ? " RG" : " rg");
+}
+
 bool clsPDFCreator::CanDraw(const char* operation) {
     if (streamOpen_) return true;
     lastError_ = std::string(operation) + " outside a page or form was left out";
@@ -348,7 +426,7 @@ void clsPDFCreator::StartObject(const std::string& name, int32_t options) {
 }
 
 void clsPDFCreator::DrawObject(const std::string& name) {
-    if (CanDraw("DrawObject")) Write("/" + name + " Do");
+    if (CanDraw("DrawObject")) Line('/', name, " Do");
 }
 
 void clsPDFCreator::LoadFont(const std::string& name, const std::string& baseFont, int32_t style) {
@@ -477,32 +555,29 @@ bool clsPDFCreator::LoadImgFromBuffer(const std::string& name, std::span<const u
 void clsPDFCreator::DrawImg(const std::string& name, double x, double y, double width,
                             double height) {
     if (!CanDraw("DrawImg")) return;
-    Write(std::string("q") + kCR + FormatNumber(ToPoints(width)) + " 0 0 -" +
-          FormatNumber(ToPoints(height)) + " " + FormatNumber(ToPoints(x)) + " " +
-          FormatNumber(ToPoints(y)) + " cm" + kCR + "/" + name + " Do" + kCR + "Q");
+    Line("q\r", ToPoints(width), " 0 0 -", ToPoints(height), ' ', ToPoints(x), ' ', ToPoints(y),
+         " cm\r/", name, " Do\rQ");
 }
 
 double clsPDFCreator::TextWidth(std::string_view text, const std::string& fontName,
                                 double fontSize) const {
-    const std::string key = Upper(fontName);
     const FontMetrics* fm = nullptr;
     for (const auto& [name, record] : fontIndex_) {
-        if (name == key) {
+        if (SameUpperCase(name, fontName)) {
             fm = &metrics_[record - 1];
             break;
         }
     }
     if (fm == nullptr) return 0;
-    const std::string bytes = Utf8ToCp1252(text);
     double sum = 0;
-    size_t blanks = 0;
-    for (char ch : bytes) {
-        const auto code = static_cast<uint8_t>(ch);
+    size_t blanks = 0, characters = 0;
+    for (size_t i = 0; i < text.size(); ++characters) {
+        const uint8_t code = Cp1252Byte(text, i);
         sum += code >= fm->FirstChar && code <= fm->LastChar ? fm->Widths[code] : fm->MissingWidth;
         if (code == 32) ++blanks;
     }
     const double points =
-        (sum * fontSize / 1000 + blanks * wordSpacing_ + bytes.size() * charSpacing_) *
+        (sum * fontSize / 1000 + blanks * wordSpacing_ + characters * charSpacing_) *
         horizontalScaling_ / 100;
     return FromPoints(points);
 }
@@ -515,38 +590,30 @@ void clsPDFCreator::DrawText(double x, double y, std::string_view text, const st
     } else if (alignment == 3) {
         x -= TextWidth(text, fontName, fontSize) / 2;
     }
-    const std::string X = FormatNumber(ToPoints(x));
-    const std::string Y = FormatNumber(ToPoints(y));
-    Write("BT");
-    Write("/" + fontName + " " + FormatNumber(fontSize) + " Tf");
+    const double X = ToPoints(x), Y = ToPoints(y);
+    Line("BT");
+    Line('/', fontName, ' ', fontSize, " Tf");
     if (rotation == 0) {
-        Write(X + " " + Y + " Td");
+        Line(X, ' ', Y, " Td");
     } else {
         // The angle factor is kept in single precision, as the layouts were made with it.
         const float degToRad = static_cast<float>(3.14159265358979323846 / 180.0);
         const double a = rotation * static_cast<double>(degToRad);
-        const std::string c = FormatNumber(std::cos(a));
-        const std::string s = FormatNumber(std::sin(a));
-        Write(c + " " + s + " " + FormatNumber(-std::sin(a)) + " " + c + " " + X + " " + Y + " Tm");
+        Line(std::cos(a), ' ', std::sin(a), ' ', -std::sin(a), ' ', std::cos(a), ' ', X, ' ', Y,
+             " Tm");
     }
-    Write("(" + Escape(Utf8ToCp1252(text)) + ") Tj");
-    Write("ET");
-}
-
-std::string clsPDFCreator::Colour(int32_t colour, bool stroke) const {
-    if (colour >= -255 && colour <= 0) {
-        return FormatNumber(-colour / 255.0) + (stroke ? " G" : " g");
-    }
-    const auto c = static_cast<uint32_t>(colour);
-    return FormatNumber((c & 0xFF) / 255.0) + " " + FormatNumber((c >> 8 & 0xFF) / 255.0) + " " +
-           FormatNumber((c >> 16 & 0xFF) / 255.0) + (stroke ? " RG" : " rg");
+    // Converted and escaped in one pass, straight into the document.
+    out_ += '(';
+    for (size_t i = 0; i < text.size();)
+        AppendEscaped(out_, static_cast<char>(Cp1252Byte(text, i)));
+    Line(") Tj\r\nET");
 }
 
 void clsPDFCreator::SetColorFill(int32_t colour) {
-    if (CanDraw("SetColorFill")) Write(Colour(colour, false));
+    if (CanDraw("SetColorFill")) AppendColour(colour, false);
 }
 void clsPDFCreator::SetColorStroke(int32_t colour) {
-    if (CanDraw("SetColorStroke")) Write(Colour(colour, true));
+    if (CanDraw("SetColorStroke")) AppendColour(colour, true);
 }
 
 void clsPDFCreator::SetDash(double on, double off) {
@@ -554,50 +621,50 @@ void clsPDFCreator::SetDash(double on, double off) {
     if (on == 0 && off == 0) {
         Write("[ ] 0 d");
     } else {
-        Write("[" + FormatNumber(ToPoints(on)) + " " + FormatNumber(ToPoints(off)) + "] 0 d");
+        Line('[', ToPoints(on), ' ', ToPoints(off), "] 0 d");
     }
 }
 
 void clsPDFCreator::SetLineWidth(double width) {
-    if (CanDraw("SetLineWidth")) Write(FormatNumber(ToPoints(width)) + " w");
+    if (CanDraw("SetLineWidth")) Line(ToPoints(width), " w");
 }
 
 void clsPDFCreator::SetLineCap(int16_t cap) {
     if (!CanDraw("SetLineCap")) return;
-    if (cap >= 0 && cap <= 2) Write(Int(cap) + " J");
+    if (cap >= 0 && cap <= 2) Line(int{cap}, " J");
 }
 
 void clsPDFCreator::SetLineJoin(int16_t join) {
     if (!CanDraw("SetLineJoin")) return;
-    if (join >= 0 && join <= 2) Write(Int(join) + " j");
+    if (join >= 0 && join <= 2) Line(int{join}, " j");
 }
 
 void clsPDFCreator::SetMiterLimit(double limit) {
     if (!CanDraw("SetMiterLimit")) return;
-    if (limit >= 1) Write(FormatNumber(limit) + " M");
+    if (limit >= 1) Line(limit, " M");
 }
 
 void clsPDFCreator::SetCharSpacing(double spacing) {
     if (!CanDraw("SetCharSpacing")) return;
     charSpacing_ = spacing;
-    Write(FormatNumber(spacing) + " Tc");
+    Line(spacing, " Tc");
 }
 
 void clsPDFCreator::SetWordSpacing(double spacing) {
     if (!CanDraw("SetWordSpacing")) return;
     wordSpacing_ = spacing;
-    Write(FormatNumber(spacing) + " Tw");
+    Line(spacing, " Tw");
 }
 
 void clsPDFCreator::SetTextHorizontalScaling(double percent) {
     if (!CanDraw("SetTextHorizontalScaling")) return;
     horizontalScaling_ = percent;
-    Write(FormatNumber(percent) + " Tz");
+    Line(percent, " Tz");
 }
 
 void clsPDFCreator::SetTextRenderingMode(double mode) {
     if (!CanDraw("SetTextRenderingMode")) return;
-    if (mode >= 0 && mode <= 2) Write(FormatNumber(mode) + " Tr");
+    if (mode >= 0 && mode <= 2) Line(mode, " Tr");
 }
 
 void clsPDFCreator::Paint(int32_t options) {
@@ -611,21 +678,20 @@ void clsPDFCreator::Paint(int32_t options) {
 
 void clsPDFCreator::MoveTo(double x, double y) {
     if (!CanDraw("MoveTo")) return;
-    Write(FormatNumber(ToPoints(x)) + " " + FormatNumber(ToPoints(y)) + " m");
+    Line(ToPoints(x), ' ', ToPoints(y), " m");
 }
 
 void clsPDFCreator::LineTo(double x, double y, int32_t options) {
     if (!CanDraw("LineTo")) return;
-    Write(FormatNumber(ToPoints(x)) + " " + FormatNumber(ToPoints(y)) + " l");
+    Line(ToPoints(x), ' ', ToPoints(y), " l");
     Paint(options);
 }
 
 void clsPDFCreator::Curve(double x1, double y1, double x2, double y2, double x3, double y3,
                           int32_t options) {
     if (!CanDraw("Curve")) return;
-    Write(FormatNumber(ToPoints(x1)) + " " + FormatNumber(ToPoints(y1)) + " " +
-          FormatNumber(ToPoints(x2)) + " " + FormatNumber(ToPoints(y2)) + " " +
-          FormatNumber(ToPoints(x3)) + " " + FormatNumber(ToPoints(y3)) + " c");
+    Line(ToPoints(x1), ' ', ToPoints(y1), ' ', ToPoints(x2), ' ', ToPoints(y2), ' ', ToPoints(x3),
+         ' ', ToPoints(y3), " c");
     Paint(options);
 }
 
@@ -634,8 +700,7 @@ void clsPDFCreator::Rectangle(double x, double y, double width, double height, i
     if (!CanDraw("Rectangle")) return;
     Write("n");
     if (radius <= 0) {
-        Write(FormatNumber(ToPoints(x)) + " " + FormatNumber(ToPoints(y)) + " " +
-              FormatNumber(ToPoints(width)) + " " + FormatNumber(ToPoints(height)) + " re");
+        Line(ToPoints(x), ' ', ToPoints(y), ' ', ToPoints(width), ' ', ToPoints(height), " re");
     } else {
         const double r = std::min({radius, width / 2, height / 2});
         const double k = kKappa * r;

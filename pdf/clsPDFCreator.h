@@ -26,6 +26,8 @@ PdfDateTime LocalNow();
 // A number as the writer puts it into the file: rounded to 3 decimals, shortest plain
 // form, "." as decimal mark, no exponent ("595.2", "0.941", "-11", "12").
 std::string FormatNumber(double value);
+// The same, appended to `out` (no string of its own: the writer formats every coordinate).
+void AppendNumber(std::string& out, double value);
 
 // Painting options of the path operations: 4 fill; otherwise 2 close, then 1 stroke.
 enum PaintOption : int32_t { kPaintStroke = 1, kPaintClose = 2, kPaintFill = 4 };
@@ -133,6 +135,20 @@ class clsPDFCreator {
 
     void Begin();
     void Write(std::string_view line);
+    // One line of parts appended straight to the document: texts as they stand, doubles
+    // as numbers, ints in decimal; then CR LF.
+    template <typename... Parts>
+    void Line(const Parts&... parts) {
+        (Append(parts), ...);
+        out_ += "\r\n";
+    }
+    void Append(std::string_view text) { out_.append(text); }
+    void Append(const char* text) { out_.append(text); }
+    void Append(const std::string& text) { out_.append(text); }
+    void Append(char c) { out_ += c; }
+    void Append(double number) { AppendNumber(out_, number); }
+    void Append(int number);
+    void AppendColour(int32_t colour, bool stroke);
     int NewObject();
     void StartObjectNumber(int number);
     void EndStream();
@@ -142,7 +158,6 @@ class clsPDFCreator {
     bool CanDraw(const char* operation);
     bool CanAddObject(const char* operation);
     void Paint(int32_t options);
-    std::string Colour(int32_t colour, bool stroke) const;
     static std::string ResourceText(const std::vector<Resource>& list);
 
     PdfClock clock_;
@@ -165,7 +180,7 @@ class clsPDFCreator {
     std::vector<uint64_t> offsets_;  // by object number; 0 = never written
     std::string kids_;
     std::vector<Resource> fonts_, images_, forms_;
-    std::vector<std::pair<std::string, size_t>> fontIndex_;  // upper-cased name, record
+    std::vector<std::pair<std::string, size_t>> fontIndex_;  // name, record
     std::vector<FontMetrics> metrics_;
     std::vector<FormObject> formList_;
     double charSpacing_ = 0, wordSpacing_ = 0, horizontalScaling_ = 100;

@@ -5,7 +5,11 @@
 // the qpdf/pdftotext tests in PdfToolTest.cpp.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "pdf/Ascii85.h"
 #include "pdf/FontMetrics.h"
@@ -182,6 +186,40 @@ TEST(PdfWriterGolden, NumbersAreRoundedToThreeDecimalsInTheShortestPlainForm) {
         {-123.4567, "-123.457"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+}
+
+// The writer formats numbers without printf; it must still round as "%.3f" does, by the
+// exact decimal value, above all at and beside halves of a thousandth.
+TEST(PdfWriterGolden, NumbersRoundAsPrintfDoes) {
+    const auto reference = [](double v) {
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.3f", v);
+        std::string s = buf;
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        return s == "-0" ? std::string("0") : s;
+    };
+    std::vector<double> values = {0.0005, -0.0005, 0.0015,     2.0005,         1e15,     -1e15,
+                                  1e300,  5e-324,  1e15 + 0.5, 123456789.0125, 0.1 + 0.2};
+    for (int k = -300000; k <= 300000; ++k) {
+        const double half = k * 0.0005;  // every half and whole thousandth up to 150
+        for (const double v : {half, std::nextafter(half, 1e300), std::nextafter(half, -1e300),
+                               k / 2000.0, k * 72 / 25.4 / 10}) {
+            values.push_back(v);
+        }
+    }
+    std::mt19937_64 rng(20260102);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> exponent(-12, 18);
+    for (int i = 0; i < 200000; ++i) values.push_back(unit(rng) * std::pow(10.0, exponent(rng)));
+    int wrong = 0;
+    for (const double v : values) {
+        if (FormatNumber(v) != reference(v) && ++wrong <= 10) {
+            ADD_FAILURE() << std::hexfloat << v << ": " << FormatNumber(v)
+                          << " != " << reference(v);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(PdfWriterGolden, ColoursAreGreyLevelsOrRgbFractions) {
