@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 
 namespace merlux {
@@ -14,11 +13,26 @@ bool FileExists(const std::filesystem::path& path) {
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return std::nullopt;
+    // One read of the size the file reports. A file that reports none (a pipe, a /proc
+    // file) or grows meanwhile is read on in steps to its end; a folder fails the read.
+    constexpr size_t kStep = 64 * 1024;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    size_t want = ec ? kStep : static_cast<size_t>(size) + 1;
+    std::vector<uint8_t> bytes;
+    for (;;) {
+        const size_t have = bytes.size();
+        bytes.resize(have + want);
+        const size_t got = std::fread(bytes.data() + have, 1, want, f);
+        bytes.resize(have + got);
+        if (got < want) break;
+        want = kStep;
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
     return bytes;
 }
 

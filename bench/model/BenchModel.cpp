@@ -20,6 +20,16 @@ const std::vector<uint8_t>& MaximalFile() {
     return bytes;
 }
 
+// Reading the file itself, as every open does before decoding.
+void BM_ReadWholeFileMaximal(benchmark::State& state) {
+    const auto path = std::filesystem::path(MERLUX_SOURCE_DIR) / "examples" / "maximal.big";
+    for (auto _ : state) {
+        auto bytes = merlux::ReadWholeFile(path);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_ReadWholeFileMaximal)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadMaximalWithTrees(benchmark::State& state) {
     const auto& bytes = MaximalFile();
     for (auto _ : state) {

@@ -74,6 +74,25 @@ TEST(Files, FileExistsNeverThrows) {
     std::filesystem::remove(path);
 }
 
+TEST(Files, ReadWholeFileGivesEveryByteOrNothing) {
+    EXPECT_FALSE(ReadWholeFile("/nonexistent/dir/file"));
+    EXPECT_FALSE(ReadWholeFile(std::filesystem::temp_directory_path()));  // a folder, no throw
+    const auto path = std::filesystem::temp_directory_path() / "merlux_readwhole_test";
+    std::string bytes(250000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+    for (const std::string& content : {std::string(), std::string("x"), bytes}) {
+        ASSERT_EQ(WriteFileAtomically(path, content), "");
+        const auto read = ReadWholeFile(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(std::string(read->begin(), read->end()), content);
+    }
+    std::filesystem::remove(path);
+    // A file that reports no size is read to its end all the same.
+    const auto status = ReadWholeFile("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(std::string(status->begin(), status->end()).find("Name:"), std::string::npos);
+}
+
 TEST(Files, AtomicWriteReportsFailureAndLeavesNothing) {
     EXPECT_NE(WriteFileAtomically("/nonexistent/dir/out.bin", "x"), "");
     const auto dir = std::filesystem::temp_directory_path() / "merlux_atomic_test";
