@@ -52,6 +52,23 @@ bool TrendBuffer::SetValue(double y) {
     return true;
 }
 
+bool ElementFromKey(const std::string& key, int groupBase, int& groupIndex, int& element) {
+    auto digits = [&](size_t at, int& out) {
+        if (key.size() < at + 3) return false;
+        out = 0;
+        for (size_t i = at; i < at + 3; ++i) {
+            if (key[i] < '0' || key[i] > '9') return false;
+            out = out * 10 + (key[i] - '0');
+        }
+        return true;
+    };
+    int shown = 0, e = 0;
+    if (!digits(0, shown) || !digits(4, e)) return false;
+    groupIndex = shown - (groupBase - 1);
+    element = e;
+    return true;
+}
+
 QuiescentPoll::QuiescentPoll(CommandSink send, std::function<void(bool)> wanted)
     : send_(std::move(send)), wanted_(std::move(wanted)) {}
 

@@ -64,6 +64,10 @@ inline constexpr double kTrendInnerWidth = 5321.643;
 inline constexpr double kTrendInnerHeight = 1856.894;
 inline constexpr double kTrendStepUnits = 30.0;
 
+// The element of an installation-tree address key ("GGG/EEE": characters 1..3 the group as
+// shown, 5..7 the element): the group index is the shown number - (group base - 1).
+bool ElementFromKey(const std::string& key, int groupBase, int& groupIndex, int& element);
+
 // The polling of one element while the trend window is open.
 class QuiescentPoll {
   public:

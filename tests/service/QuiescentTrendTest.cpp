@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "DisplayTelegrams.h"
+#include "draw/RecordingCanvas.h"
 #include "service/QuiescentTrend.h"
+#include "service/TrendChart.h"
 
 namespace merlux::service::test {
 namespace {
@@ -72,6 +74,58 @@ TEST(QuiescentPoll, AnswersPaceTheRequestsAndCloseStopsOnce) {
     EXPECT_EQ(wanted, (std::vector<bool>{true, false}));
     poll.Answer(Telegram(0x10, 0x6F, {3, 9, 42, 0x00}, 0x0F));
     EXPECT_EQ(sent.size(), 3u) << "a late answer after closing asks nothing";
+}
+
+}  // namespace
+}  // namespace merlux::service::test
+
+namespace merlux::service::test {
+namespace {
+
+ChartStyle TrendStyle() {
+    ChartStyle s;
+    s.backColor = 0x000000;
+    s.gridColor = 0x0000FF;
+    s.innerWidth = 1000;
+    s.innerHeight = 1000;
+    return s;
+}
+
+TEST(TrendChart, GridThenSegmentsEndingAtTheRightEdge) {
+    draw::RecordingCanvas c;
+    DrawTrendChart(c, TrendStyle(), {0.0f, 50.0f, 50.0f});
+    const auto lines = c.OfKind(draw::OpKind::Line);
+    // Horizontal grid at 1000, 850, ..., 100 (7 lines), vertical at 149, 299, ..., 899 (6).
+    ASSERT_EQ(lines.size(), 7u + 6u + 2u);
+    EXPECT_EQ(lines[0].From, (draw::Point{0, 1000}));
+    EXPECT_EQ(lines[7].From, (draw::Point{149, 0}));
+    const auto& rise = lines[13];
+    EXPECT_EQ(rise.From, (draw::Point{940, 1000}));
+    EXPECT_EQ(rise.To, (draw::Point{970, 500}));
+    const auto& flat = lines[14];
+    EXPECT_EQ(flat.From, (draw::Point{970, 500}));
+    EXPECT_EQ(flat.To, (draw::Point{1000, 500})) << "the newest value sits at the right edge";
+    EXPECT_EQ(c.Texts(), std::vector<std::string>{"50"}) << "a flat segment has no number";
+    const auto label = c.FindText("50");
+    EXPECT_EQ(label->From, (draw::Point{940, 1000 - 500 - 140})) << "above a rise";
+    EXPECT_EQ(label->TextColour, (draw::Rgb{255, 0, 0}));
+}
+
+TEST(TrendChart, AFallWritesItsNumberBelow) {
+    draw::RecordingCanvas c;
+    DrawTrendChart(c, TrendStyle(), {80.0f, 20.0f});
+    EXPECT_EQ(c.FindText("20")->From, (draw::Point{970, 800}));
+}
+
+TEST(QuiescentValue, ElementFromTheAddressKey) {
+    int g = 0, e = 0;
+    EXPECT_TRUE(ElementFromKey("012/005", 1, g, e));
+    EXPECT_EQ(g, 12);
+    EXPECT_EQ(e, 5);
+    EXPECT_TRUE(ElementFromKey("101/003", 100, g, e));
+    EXPECT_EQ(g, 2) << "shown 101 with group base 100 is index 2";
+    EXPECT_FALSE(ElementFromKey("12/5", 1, g, e));
+    EXPECT_FALSE(ElementFromKey("", 1, g, e));
 }
 
 }  // namespace
