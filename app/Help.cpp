@@ -15,11 +15,9 @@ namespace merlux {
 QString HelpFolder() {
     const QString beside = QString::fromStdString((ProgramFolder() / "help").string());
     if (QFileInfo(beside).isDir()) return beside;
-#ifdef MERLUX_INSTALL_DATADIR
-    return QString(MERLUX_INSTALL_DATADIR) + "/help";
-#else
-    return beside;
-#endif
+    const auto installed = InstalledDataFolder();
+    if (installed.empty()) return beside;
+    return QString::fromStdString((installed / "help").string());
 }
 
 bool ShowHelpTopic(const QString& topic, QWidget* parent) {

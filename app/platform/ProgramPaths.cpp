@@ -14,14 +14,23 @@ std::filesystem::path ProgramFolder() {
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
 
+std::filesystem::path InstalledDataFolder() {
+    // An installed tree found from the program itself (bin/../share/merlux), so a package
+    // unpacked anywhere runs as well as one installed where it was built for.
+    std::error_code ec;
+    const auto relative = (ProgramFolder() / ".." / "share" / "merlux").lexically_normal();
+    if (std::filesystem::is_directory(relative, ec)) return relative;
+    return MERLUX_INSTALL_DATADIR;
+}
+
 std::filesystem::path ProgramLangFolder() {
-    return FindLangFolder(ProgramFolder(), MERLUX_INSTALL_DATADIR);
+    return FindLangFolder(ProgramFolder(), InstalledDataFolder());
 }
 
 QString DemoFile(const QString& name) {
     const auto beside = ProgramFolder() / "examples" / name.toStdString();
     if (std::filesystem::exists(beside)) return QString::fromStdString(beside.string());
-    return QString(MERLUX_INSTALL_DATADIR) + "/examples/" + name;
+    return QString::fromStdString((InstalledDataFolder() / "examples").string()) + "/" + name;
 }
 
 }  // namespace merlux

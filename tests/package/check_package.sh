@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Packs the build with CPack, unpacks the Debian package into a scratch root (dpkg -x, as
+# root would install it, but nowhere near the system) and runs the installed programs from
+# there: they must find their language libraries, help pages and examples in the
+# package's data folder, not in the build tree. lintian, where installed, finds no error.
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+(cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log") || { cat "$scratch/cpack.log"; exit 1; }
+deb=$(ls "$scratch"/out/merlux_*_amd64.deb)
+version=$(sed -n 's/^project(Merlux VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+[ "$(basename "$deb")" = "merlux_${version}_amd64.deb" ] || { echo "unexpected name $deb"; exit 1; }
+
+dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || { echo "no Qt dependency"; exit 1; }
+dpkg-deb -x "$deb" "$scratch/root"
+root=$scratch/root/usr
+for f in bin/merlux bin/merlux-cli bin/merlux-panelsim \
+         share/merlux/lang/lang_german.dll share/merlux/lang/lang_english.dll \
+         share/merlux/lang/Lang_1031.dll share/merlux/help/index.html \
+         share/merlux/examples/volmar3000.big share/applications/merlux.desktop \
+         share/mime/packages/merlux-big.xml share/doc/merlux/copyright \
+         share/doc/merlux/changelog.gz; do
+  [ -e "$root/$f" ] || { echo "missing in the package: /usr/$f"; exit 1; }
+done
+if find "$scratch/root" -path '*/build*' | grep -q .; then echo "build paths in the package"; exit 1; fi
+
+# The element type names come from the installed German library.
+info=$(env -i HOME="$scratch" PATH=/usr/bin:/bin "$root/bin/merlux-cli" info "$root/share/merlux/examples/volmar3000.big")
+grep -q 'OM (Optischer Melder)' <<<"$info" || { echo "$info"; echo "language library not found"; exit 1; }
+env -i HOME="$scratch" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" \
+  "$root/bin/merlux" --screenshot "$scratch/shot.png" "$root/share/merlux/examples/volmar3000.big"
+[ -s "$scratch/shot.png" ] || { echo "no screenshot"; exit 1; }
+
+if command -v lintian >/dev/null 2>&1; then
+  lintian --fail-on error --suppress-tags no-manual-page "$deb"
+fi
+echo "package ok: $(basename "$deb")"
