@@ -221,6 +221,7 @@ GridData TimeProgramGrid(const Installation& m) {
 GridData ManualAlarmGrid(const Installation& m) {
     GridData g;
     g.columns = {Col(721, 1000, Align::Center), Col(722, 5500)};
+    g.columns[0].tooltip = "Nummer der Manuellen Alarmierung";
     for (const auto& a : m.manualAlarms) g.rows.push_back({{std::to_string(a.number), a.text}});
     return g;
 }

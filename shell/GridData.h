@@ -16,6 +16,7 @@ struct GridColumn {
     std::string header;
     int widthTwips = 0;  // 0: the widget's default width
     Align align = Align::Left;
+    std::string tooltip;  // shown over the header
 };
 
 struct GridRow {

@@ -1,0 +1,76 @@
+#include "app/data/LinkWindows.h"
+
+#include <QHBoxLayout>
+
+#include "app/LangQt.h"
+
+namespace merlux {
+
+FrmSV::FrmSV(const Installation& m, QWidget* parent)
+    : DataWindow("FrmSV", parent), installation_(BuildInstallationTree(m)) {
+    SetCaption(806, "Steuerverknüpfungen");
+    shell::ControlLinkView view = shell::BuildControlLinkView(m);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QString::fromUtf8("Steuerverknüpfungen frei:"), this));
+    freeLinks_ = new QComboBox(this);
+    freeLinks_->setObjectName("freeLinks");
+    QStringList free;
+    free.reserve(static_cast<int>(view.freeLinks.size()));
+    for (int n : view.freeLinks) free << QString::number(n);
+    freeLinks_->addItems(free);
+    top->addWidget(freeLinks_);
+    top->addStretch(1);
+    total_ = new QLabel(QString::fromStdString(view.totalText), this);
+    top->addWidget(total_);
+    body_->addLayout(top);
+    grid_ = new DataGrid(this);
+    grid_->SetGrid(std::move(view.grid));
+    body_->addWidget(grid_, 1);
+    connect(grid_, &DataGrid::rowClicked, this, &FrmSV::ClickRow);
+    connect(AddButton(0, "OK"), &QPushButton::clicked, this, &QWidget::close);
+    AddLaterButton(0, "Drucken");
+    AddLaterButton(0, "Exportieren");
+    resize(1200, 600);
+}
+
+void FrmSV::ClickRow(int row) {
+    if (row < 0 || row >= grid_->Model()->rowCount()) return;
+    grid_->Model()->ClearMarks();
+    grid_->Model()->MarkCells(row, shell::kLinkMarkedColumnFirst, shell::kLinkMarkedColumnLast,
+                              shell::kRowMarkGreen);
+    const auto& cells = grid_->Model()->Grid().rows[static_cast<size_t>(row)].cells;
+    emit treeMarksRequested(shell::LinkRowMarks(installation_, cells));
+}
+
+FrmAusgaenge::FrmAusgaenge(const Installation& m, QWidget* parent)
+    : DataWindow("FrmAusgaenge", parent), installation_(BuildInstallationTree(m)) {
+    SetCaption(202, QString::fromUtf8("Ausgänge"));
+    grid_ = new DataGrid(this);
+    grid_->SetGrid(shell::OutputGrid(m));
+    body_->addWidget(grid_, 1);
+    connect(grid_, &DataGrid::rowClicked, this, &FrmAusgaenge::ClickRow);
+    connect(AddButton(0, "OK"), &QPushButton::clicked, this, &QWidget::close);
+    resize(1300, 600);
+}
+
+void FrmAusgaenge::ClickRow(int row) {
+    if (row < 0 || row >= grid_->Model()->rowCount()) return;
+    grid_->Model()->ClearMarks();
+    grid_->Model()->MarkCells(row, shell::kOutputMarkedColumnFirst, shell::kOutputMarkedColumnLast,
+                              shell::kRowMarkGreen);
+    const auto& cells = grid_->Model()->Grid().rows[static_cast<size_t>(row)].cells;
+    const shell::OutputClick click = shell::OutputRowClick(installation_, cells);
+    if (!click.lamps.empty()) {
+        emit lampsRequested(click.lamps);
+    } else if (click.node) {
+        shell::TreeMarks marks;
+        marks.green = {*click.node};
+        marks.selected = click.node;
+        marks.shownPath = click.node;
+        emit treeMarksRequested(marks);
+    } else if (click.notFound) {
+        ShowMessage(TextOr(825, "Das Element wurde im Anlagenbaum nicht gefunden!"));
+    }
+}
+
+}  // namespace merlux
