@@ -38,7 +38,8 @@ int main(int argc, char* argv[]) {
     merlux::FrmMerlux window(settings);
 
     // --demo: the example installation and a simulated panel on a pseudo-terminal, started
-    // and ended with the program.
+    // and ended with the program: the panel ends when its stdin, held by this program, ends,
+    // so that it goes with the program even when the program is killed.
     QProcess panelsim;
     const bool demo = QCoreApplication::arguments().contains("--demo");
     if (demo) {
@@ -46,12 +47,14 @@ int main(int argc, char* argv[]) {
         const QString script = merlux::DemoFile("demo.script");
         panelsim.setProgram(
             QString::fromStdString((merlux::ProgramFolder() / "merlux-panelsim").string()));
-        panelsim.setArguments({"--file", example, "--script", script});
+        panelsim.setArguments({"--file", example, "--script", script, "--end-with-input"});
         panelsim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         panelsim.start();
         QString device;
         if (panelsim.waitForStarted(5000) && panelsim.waitForReadyRead(5000)) {
             device = QString::fromUtf8(panelsim.readLine()).trimmed();
+            qInfo("merlux: simulated panel (process %lld) on %s", panelsim.processId(),
+                  qPrintable(device));
         }
         if (window.OpenFile(example) && !device.isEmpty()) {
             window.SetPortDevice(device);

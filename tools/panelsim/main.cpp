@@ -28,8 +28,10 @@ uint64_t NowMs() {
 int Usage() {
     std::fprintf(stderr,
                  "usage: merlux-panelsim --file FILE.big [--script FILE] [--printer]\n"
+                 "                       [--end-with-input]\n"
                  "Prints the pseudo-terminal to connect to (with --printer a second line: the\n"
-                 "panel's printer interface), then reads commands from stdin.\n%s",
+                 "panel's printer interface), then reads commands from stdin. With\n"
+                 "--end-with-input the panel ends when stdin ends.\n%s",
                  merlux::panelsim::SimPanel::Usage());
     return 1;
 }
@@ -67,6 +69,9 @@ int OpenPty(std::string& device) {
 int main(int argc, char* argv[]) {
     std::string file, script;
     bool printer = false;
+    // A program that starts the panel holds its stdin: when that program ends, however
+    // it ends (even killed), the kernel closes the pipe and the panel ends with it.
+    bool endWithInput = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--file" && i + 1 < argc) {
@@ -75,6 +80,8 @@ int main(int argc, char* argv[]) {
             script = argv[++i];
         } else if (a == "--printer") {
             printer = true;
+        } else if (a == "--end-with-input") {
+            endWithInput = true;
         } else {
             return Usage();
         }
@@ -143,6 +150,7 @@ int main(int argc, char* argv[]) {
             char buf[512];
             const ssize_t n = read(0, buf, sizeof buf);
             if (n <= 0) {
+                if (endWithInput) return 0;
                 stdinOpen = false;  // keep playing the panel until killed
             } else {
                 stdinBuffer.append(buf, static_cast<size_t>(n));
