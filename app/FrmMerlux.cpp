@@ -2,38 +2,38 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMenu>
-#include <QDateTime>
-#include <QDir>
-#include <QProgressDialog>
-#include <QScrollArea>
-#include <QUrl>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/FrmOption.h"
 #include "app/Help.h"
 #include "app/Icons.h"
-#include "app/SmallWindows.h"
-#include "app/RibbonBar.h"
 #include "app/LangQt.h"
-#include "base/LangText.h"
-#include "base/Startup.h"
-#include "base/Text.h"
+#include "app/RibbonBar.h"
+#include "app/SmallWindows.h"
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
 #include "app/platform/ImageConvert.h"
-#include "doc/PdfDocumentation.h"
 #include "app/platform/QtSerialLink.h"
+#include "base/LangText.h"
+#include "base/Startup.h"
+#include "base/Text.h"
+#include "doc/PdfDocumentation.h"
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
 #include "model/ProgrammingFile.h"
@@ -49,10 +49,10 @@ constexpr int kRightAreaTwips = 6600 - 1440 - 60;
 
 // Accepts what the search box's typing rules accept; editing keys pass untouched.
 class SearchFieldFilter : public QObject {
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -92,7 +92,7 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     BuildMenus();
     RebuildLink();
     ApplyTexts();
-    SetOnlineAppearance(true);
+    ApplyLinkButtons(shell::LinkButtonsFor(link::LinkState::Closed, false));
     installationTree_->installEventFilter(this);
     for (QTreeWidget* tree : {installationTree_, groupTree_, controlTree_, alarmTree_}) {
         connect(tree, &QTreeWidget::itemClicked, this,
@@ -102,9 +102,8 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
         connect(tree, &QTreeWidget::itemChanged, this,
                 [this, tree](QTreeWidgetItem* item) { OnItemChanged(tree, item); });
     }
-    connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        model_.header.installationName = t.toStdString();
-    });
+    connect(nameField_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { model_.header.installationName = t.toStdString(); });
     LoadLogo();
 }
 
@@ -359,18 +358,24 @@ void FrmMerlux::BuildMenus() {
         }
         return groups;
     };
-    entry(groupMenu_, 90, true, [this, groupColour] {
-        const int g = SelectedGroupIndex();
-        if (!g) return ShowMessageText(1171);
-        const bool on = shell::InspectionTurnsOn(groupColour(g));
-        SendCommand(link::GroupInspection(g, on));
-    }, true);
-    entry(groupMenu_, 91, true, [this, groupColour] {
-        const int g = SelectedGroupIndex();
-        if (!g) return ShowMessageText(1171);
-        const bool on = shell::SwitchTurnsOn(groupColour(g));
-        SendCommand(link::GroupSwitch(g, on));
-    }, true);
+    entry(
+        groupMenu_, 90, true,
+        [this, groupColour] {
+            const int g = SelectedGroupIndex();
+            if (!g) return ShowMessageText(1171);
+            const bool on = shell::InspectionTurnsOn(groupColour(g));
+            SendCommand(link::GroupInspection(g, on));
+        },
+        true);
+    entry(
+        groupMenu_, 91, true,
+        [this, groupColour] {
+            const int g = SelectedGroupIndex();
+            if (!g) return ShowMessageText(1171);
+            const bool on = shell::SwitchTurnsOn(groupColour(g));
+            SendCommand(link::GroupSwitch(g, on));
+        },
+        true);
     entry(groupMenu_, 92, true, [this, groupColour, tickedGroups] {
         for (int g : tickedGroups()) {
             const bool on = shell::InspectionTurnsOn(groupColour(g));
@@ -394,9 +399,8 @@ void FrmMerlux::BuildMenus() {
         alarmCounterWindow_->setAttribute(Qt::WA_DeleteOnClose);
         connect(alarmCounterWindow_, &QObject::destroyed, this,
                 [this] { alarmCounterWindow_ = nullptr; });
-        connect(alarmCounterWindow_, &FrmGroupAlarmCounter::resetRequested, this, [this](int group) {
-            SendCommand(link::AlarmCounter(group, true));
-        });
+        connect(alarmCounterWindow_, &FrmGroupAlarmCounter::resetRequested, this,
+                [this](int group) { SendCommand(link::AlarmCounter(group, true)); });
         alarmCounterWindow_->show();
         SendCommand(link::AlarmCounter(g, false));
     });
@@ -474,8 +478,8 @@ void FrmMerlux::BuildMenus() {
             const long shown = numbers[path[0]];
             const int index = static_cast<int>(
                 shown - (alarm ? model_.header.alarmBase : model_.header.controlBase));
-            link_->RequestCustomerText(index, alarm ? link::kCustomerTextAlarm
-                                                    : link::kCustomerTextControl);
+            link_->RequestCustomerText(
+                index, alarm ? link::kCustomerTextAlarm : link::kCustomerTextControl);
             NotAvailableYet(Text(alarm ? 110 : 107));
         });
         entry(menu, show, false, [this, tree, alarm] {
@@ -494,7 +498,8 @@ void FrmMerlux::BuildMenus() {
                 }
             }
             MarkPaths(installationTree_, trees_.installation, paths, shell::kNodeMagenta, false);
-            if (!paths.empty()) installationTree_->scrollToItem(ItemAt(installationTree_, paths[0]));
+            if (!paths.empty())
+                installationTree_->scrollToItem(ItemAt(installationTree_, paths[0]));
         });
     };
     outputMenu(controlMenu_, controlTree_, 106, 107, 108, false);
@@ -508,14 +513,15 @@ void FrmMerlux::LoadLogo() {
     }
     QPixmap pm(QString::fromStdString(session_.logoPath));
     if (pm.isNull()) {
-        ShowMessage(Text(1146) + " " + QString::fromStdString(session_.logoPath) + " " + Text(1147));
+        ShowMessage(Text(1146) + " " + QString::fromStdString(session_.logoPath) + " " +
+                    Text(1147));
         settings_.SetLogoPath("");
         session_.logoPath.clear();
         logo_->clear();
         return;
     }
-    logo_->setPixmap(pm.scaled(Twips(1440), Twips(1440), Qt::KeepAspectRatio,
-                               Qt::SmoothTransformation));
+    logo_->setPixmap(
+        pm.scaled(Twips(1440), Twips(1440), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void FrmMerlux::keyPressEvent(QKeyEvent* event) {
@@ -815,12 +821,10 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     g->addWidget(infoPanelButton_, 7, 0, 1, 4);
     g->addWidget(allControlsOff_, 8, 0, 1, 4);
     g->addWidget(allAlarmsOff_, 9, 0, 1, 4);
-    connect(allControlsOff_, &QPushButton::clicked, this, [this] {
-        SendCommand(link::SwitchAll(link::ObjectKind::Control, false));
-    });
-    connect(allAlarmsOff_, &QPushButton::clicked, this, [this] {
-        SendCommand(link::SwitchAll(link::ObjectKind::AlarmDevice, false));
-    });
+    connect(allControlsOff_, &QPushButton::clicked, this,
+            [this] { SendCommand(link::SwitchAll(link::ObjectKind::Control, false)); });
+    connect(allAlarmsOff_, &QPushButton::clicked, this,
+            [this] { SendCommand(link::SwitchAll(link::ObjectKind::AlarmDevice, false)); });
     connect(infoPanelButton_, &QPushButton::clicked, this, [this] {
         if (!state_.portOpen) return ShowMessageText(116);
         NotAvailableYet(Text(73));
@@ -952,9 +956,9 @@ QWidget* FrmMerlux::BuildErrorListingPanel() {
     });
     connect(show, &QPushButton::clicked, this, [this] {
         if (!state_.fileLoaded) return ShowMessageText(82);
-        const std::string key = shell::ErrorListingNodeKey(
-            errLineComputer_->currentIndex() + 1, errConnection_->text().toInt(),
-            errSpec2Value_->text().toInt());
+        const std::string key = shell::ErrorListingNodeKey(errLineComputer_->currentIndex() + 1,
+                                                           errConnection_->text().toInt(),
+                                                           errSpec2Value_->text().toInt());
         if (auto path = FindNodeByKey(trees_.installation, key)) {
             MarkPaths(installationTree_, trees_.installation, {*path}, kNodeRed, true);
             installationTree_->setCurrentItem(ItemAt(installationTree_, *path));
@@ -1032,9 +1036,8 @@ void FrmMerlux::BuildStatusBar() {
     connect(printerPane_, &QToolButton::clicked, this, [this] {
         if (link_ && link_->PanelOnline()) link_->TogglePrinter();
     });
-    connect(loudspeakerPane_, &QToolButton::clicked, this, [this] {
-        SendCommand(link::BuzzerOff());
-    });
+    connect(loudspeakerPane_, &QToolButton::clicked, this,
+            [this] { SendCommand(link::BuzzerOff()); });
     statusBar()->addPermanentWidget(printerPane_);
     statusBar()->addPermanentWidget(loudspeakerPane_);
 }
@@ -1043,13 +1046,13 @@ void FrmMerlux::ShowNodePath(const QString& path) { pathLabel_->setText(path); }
 
 void FrmMerlux::ShowStateOverview() { leftTabs_->setCurrentIndex(1); }
 
-void FrmMerlux::SetOnlineAppearance(bool offline) {
-    refreshButton_->setEnabled(offline);
-    for (QAction* a : onlineActions_) a->setEnabled(!offline);
-    activateButton_->setEnabled(!offline);
-    switchButton_->setEnabled(!offline);
-    allControlsOff_->setEnabled(false);
-    allAlarmsOff_->setEnabled(false);
+void FrmMerlux::ApplyLinkButtons(const shell::LinkButtons& b) {
+    refreshButton_->setEnabled(b.refresh);
+    for (QAction* a : onlineActions_) a->setEnabled(b.panelCommands);
+    activateButton_->setEnabled(b.panelCommands);
+    switchButton_->setEnabled(b.panelCommands);
+    allControlsOff_->setEnabled(b.switchAll);
+    allAlarmsOff_->setEnabled(b.switchAll);
 }
 
 void FrmMerlux::RunCommand(int id) {
@@ -1063,7 +1066,9 @@ void FrmMerlux::RunCommand(int id) {
         return;
     }
     switch (id) {
-        case shell::cmd::kExit: close(); return;
+        case shell::cmd::kExit:
+            close();
+            return;
         case shell::cmd::kOpen: {
             const QString file = QFileDialog::getOpenFileName(
                 this, Text(696), QString::fromStdString(session_.standardPath),
@@ -1087,7 +1092,9 @@ void FrmMerlux::RunCommand(int id) {
             WritePdf(file);
             return;
         }
-        case shell::cmd::kLastFile: OpenFile(QString::fromStdString(session_.lastFile)); return;
+        case shell::cmd::kLastFile:
+            OpenFile(QString::fromStdString(session_.lastFile));
+            return;
         case shell::cmd::kOptions: {
             FrmOption options(settings_, session_, 0, this);
             connect(&options, &FrmOption::messageShown, this, &FrmMerlux::messageShown);
@@ -1095,7 +1102,9 @@ void FrmMerlux::RunCommand(int id) {
             options.exec();
             return;
         }
-        case shell::cmd::kHelp: OpenHelpFile(this); return;
+        case shell::cmd::kHelp:
+            OpenHelpFile(this);
+            return;
         case shell::cmd::kAbout: {
             FrmInfo info(this);
             info.exec();
@@ -1104,7 +1113,9 @@ void FrmMerlux::RunCommand(int id) {
         case shell::cmd::kWebSite:
             QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFolder() + "/index.html"));
             return;
-        default: NotAvailableYet(QString("Befehl %1").arg(id)); return;
+        default:
+            NotAvailableYet(QString("Befehl %1").arg(id));
+            return;
     }
 }
 
@@ -1140,7 +1151,8 @@ void FrmMerlux::Relayout() {
     // The left view area is 6600 twips narrower than the page; after the side buttons and
     // the splitter the right area keeps the rest.
     const int right = Twips(kRightAreaTwips);
-    splitter_->setSizes({std::max(100, splitter_->width() - right - splitter_->handleWidth()), right});
+    splitter_->setSizes(
+        {std::max(100, splitter_->width() - right - splitter_->handleWidth()), right});
     UpdateTabWidths();
 }
 

@@ -28,6 +28,7 @@
 #include "link/LinkObserver.h"
 #include "model/Installation.h"
 #include "model/OverviewTrees.h"
+#include "shell/LinkView.h"
 #include "shell/Ribbon.h"
 #include "shell/Session.h"
 
@@ -49,15 +50,15 @@ constexpr int Twips(int twips) { return (twips + 7) / 15; }
 
 class FrmMerlux : public QMainWindow, public link::LinkObserver {
     Q_OBJECT
-public:
+  public:
     explicit FrmMerlux(AppSettings& settings, QWidget* parent = nullptr);
     ~FrmMerlux() override;
 
     // Re-reads every caption from the language table, each on its own.
     void ApplyTexts();
     void ShowNodePath(const QString& path);
-    // offline = true: panel commands off, Refresh on; both "Alle ... abschalten" off.
-    void SetOnlineAppearance(bool offline);
+    // Enables the buttons and menu entries as the link's state says.
+    void ApplyLinkButtons(const shell::LinkButtons& buttons);
     shell::ShellState State() const { return state_; }
     shell::Session& Session() { return session_; }
 
@@ -89,9 +90,8 @@ public:
     // What the link tells the window.
     void LinkStateChanged(link::LinkState state) override;
     void Message(const std::string& text) override;
-    void RefreshEnabled() override;
-    void SwitchAllButtonsEnabled() override;
-    void ControlSwitchButtonsEnabled() override;
+    void TrafficConfirmed() override;
+    void ControlsSwitchAllAnswer(uint8_t state) override;
     void Activity(int trayPicture, int activityBar) override;
     void TelegramSent(std::span<const uint8_t> bytes) override;
     void TelegramReceived(std::span<const uint8_t> bytes) override;
@@ -119,17 +119,17 @@ public:
     // Chooses a menu entry by its caption text number, as a click would.
     void TriggerMenuEntry(QMenu* menu, int captionText);
 
-signals:
+  signals:
     // Every message box the window shows, with its text (tests listen here).
     void messageShown(const QString& text);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void BuildLayout();
     QWidget* BuildSideButtons();
     QWidget* BuildLeftArea();
@@ -174,7 +174,6 @@ private:
     QTreeWidgetItem* selectedAlarmItem_ = nullptr;
     QTreeWidgetItem* selectedInstallationItem_ = nullptr;
     bool updatingChecks_ = false;
-    bool liveAppearance_ = false;  // the connected appearance is shown
     QMenu* groupMenu_ = nullptr;
     QMenu* elementMenu_ = nullptr;
     QMenu* controlMenu_ = nullptr;

@@ -9,10 +9,10 @@
 #include "app/FrmMerlux.h"
 #include "app/FrmTelegramm.h"
 #include "app/Icons.h"
+#include "app/LangQt.h"
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
 #include "app/platform/QtSerialLink.h"
-#include "app/LangQt.h"
 #include "base/LangText.h"
 #include "base/Text.h"
 #include "link/ModelInstallation.h"
@@ -27,12 +27,18 @@ constexpr int kCategoryRole = Qt::UserRole + 1;  // a category node, not an entr
 
 uint32_t Rgb(link::Highlight h) {
     switch (h) {
-        case link::Highlight::White: return kNodeWhite;
-        case link::Highlight::Blue: return shell::kNodeBlue;
-        case link::Highlight::Yellow: return shell::kNodeYellow;
-        case link::Highlight::Magenta: return shell::kNodeMagenta;
-        case link::Highlight::Red: return kNodeRed;
-        case link::Highlight::Green: return kNodeGreen;
+        case link::Highlight::White:
+            return kNodeWhite;
+        case link::Highlight::Blue:
+            return shell::kNodeBlue;
+        case link::Highlight::Yellow:
+            return shell::kNodeYellow;
+        case link::Highlight::Magenta:
+            return shell::kNodeMagenta;
+        case link::Highlight::Red:
+            return kNodeRed;
+        case link::Highlight::Green:
+            return kNodeGreen;
     }
     return kNodeWhite;
 }
@@ -227,16 +233,12 @@ void FrmMerlux::LinkStateChanged(link::LinkState s) {
     state_.portOpen = link_ && link_->PortOpen();
     state_.panelOnline = link_ && link_->PanelOnline();
     const bool connected = state_.portOpen;
-    // The connected appearance holds from the connect until a stall or the disconnect; a
-    // stalled link keeps its port but looks offline, and the next press disconnects.
-    const bool live = s == link::LinkState::Open || s == link::LinkState::Online;
-    connectButton_->setText(Text(live ? 43 : 42));
-    connectButton_->setStyleSheet(live ? "QPushButton { background: rgb(0,200,0); }"
-                                       : "QPushButton { background: rgb(255,128,0); }");
-    if (live != liveAppearance_) {
-        liveAppearance_ = live;
-        SetOnlineAppearance(!live);
-    }
+    const shell::LinkButtons buttons = shell::LinkButtonsFor(s, link_ && link_->TrafficConfirmed());
+    connectButton_->setText(Text(buttons.live ? 43 : 42));
+    connectButton_->setStyleSheet(
+        QString("QPushButton { background: #%1; }")
+            .arg(shell::ConnectButtonColour(buttons.live), 6, 16, QChar('0')));
+    ApplyLinkButtons(buttons);
     if (connected && !tray_ && QSystemTrayIcon::isSystemTrayAvailable()) {
         tray_ = new QSystemTrayIcon(ActivityIcon(0), this);
         tray_->setToolTip(Text(1149).left(64));
@@ -252,14 +254,15 @@ void FrmMerlux::LinkStateChanged(link::LinkState s) {
 }
 
 void FrmMerlux::Message(const std::string& text) { ShowMessage(QString::fromStdString(text)); }
-void FrmMerlux::RefreshEnabled() { refreshButton_->setEnabled(true); }
-void FrmMerlux::SwitchAllButtonsEnabled() {
-    allControlsOff_->setEnabled(true);
-    allAlarmsOff_->setEnabled(true);
+void FrmMerlux::TrafficConfirmed() {
+    if (link_) ApplyLinkButtons(shell::LinkButtonsFor(link_->State(), true));
 }
-void FrmMerlux::ControlSwitchButtonsEnabled() {
-    activateButton_->setEnabled(true);
-    switchButton_->setEnabled(true);
+
+void FrmMerlux::ControlsSwitchAllAnswer(uint8_t state) {
+    if (const auto colour = shell::SwitchAllButtonColour(state)) {
+        allControlsOff_->setStyleSheet(
+            QString("QPushButton { background: #%1; }").arg(*colour, 6, 16, QChar('0')));
+    }
 }
 
 void FrmMerlux::Activity(int trayPicture, int activityBar) {
@@ -307,9 +310,9 @@ void FrmMerlux::ValueChanged(link::PanelValue value, int) {
 }
 
 void FrmMerlux::FileMismatch(const link::FileMismatchNotice& notice) {
-    const QString text = QString::fromStdString(notice.text) +
-                         (notice.details.empty() ? QString()
-                                                 : "\n\n" + QString::fromStdString(notice.details));
+    const QString text =
+        QString::fromStdString(notice.text) +
+        (notice.details.empty() ? QString() : "\n\n" + QString::fromStdString(notice.details));
     emit messageShown(text);
     if (QApplication::platformName() == "offscreen") return;
     auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(notice.caption), text,

@@ -208,7 +208,6 @@ void PanelLink::InitStep(int step) {
             MarkStep(3, 4);
             panelOnline_ = true;
             initPending_ = false;
-            observers_.Notify([](LinkObserver& o) { o.ControlSwitchButtonsEnabled(); });
             break;
         default:
             break;
@@ -233,7 +232,7 @@ void PanelLink::DispatchTelegram(std::span<const uint8_t> t) {
     if (initialising && code == 0x1E) initPending_ = false;                      // 6
     if (initialising && code == 0x15 && b10 == 0xFF) InitStep(4);                // 7
     auto forward = [&](ServiceTelegram kind) {
-        observers_.Notify([&](LinkObserver& o) { o.ServiceAnswer(kind, t); });
+        if (serviceSink_) serviceSink_->ServiceTelegramArrived(kind, t);
     };
     if (code == 0x14 && lineReadoutRunning_ && panelOnline_) {  // 8
         forward(ServiceTelegram::LineReadoutProgress);
@@ -369,13 +368,14 @@ void PanelLink::ElementStateAnswer(std::span<const uint8_t> t) {
 
 void PanelLink::AlarmCounterAnswer(std::span<const uint8_t> t) {
     const long value = ByteAt(t, 9) + ByteAt(t, 10);
-    if (ByteAt(t, 8) == 0) {
+    const int group = ByteAt(t, 8);
+    if (group == 0) {
         values_.panelAlarmCount = value;
         SetValue(PanelValue::PanelAlarmCount);
-    } else {
-        const int group = ByteAt(t, 8);
-        observers_.Notify([&](LinkObserver& o) { o.GroupAlarmCount(group, value); });
     }
+    // Every answer is announced, also a total that has not changed: a window that asked
+    // for it is waiting.
+    observers_.Notify([&](LinkObserver& o) { o.GroupAlarmCount(group, value); });
 }
 
 void PanelLink::CustomerTextHalf(std::span<const uint8_t> t) {
@@ -481,16 +481,9 @@ void PanelLink::PanelText(std::span<const uint8_t> t) {
 }
 
 void PanelLink::SwitchAllAnswer(std::span<const uint8_t> t) {
-    const uint8_t b10 = ByteAt(t, 10);
-    uint32_t colour = 0;
-    if (b10 == 0x01 || b10 == 0xFE) {
-        colour = 0x0000FF;
-    } else if (b10 == 0x02) {
-        colour = 0xC0C0FF;
-    } else {
-        return;
-    }
-    observers_.Notify([colour](LinkObserver& o) { o.SwitchAllControlsColour(colour); });
+    const uint8_t state = ByteAt(t, 10);
+    if (state != 0x01 && state != 0xFE && state != 0x02) return;
+    observers_.Notify([state](LinkObserver& o) { o.ControlsSwitchAllAnswer(state); });
 }
 
 }  // namespace merlux::link

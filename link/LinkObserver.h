@@ -57,15 +57,24 @@ struct FileMismatchNotice {
     std::string details;  // below the text; empty when no file is loaded
 };
 
-// Answers that the service windows take as they come (their windows decode them).
+// The telegrams the service functions take: the dispatcher hands them to the one service
+// sink (service::ServiceLink), which decodes them for the service objects. No observer sees
+// their bytes.
 enum class ServiceTelegram {
-    LineReadoutProgress,  // 0x14 while a line read-out runs
+    LineReadoutProgress,  // 0x14 while a line read-out runs and the panel is online
     LineReadoutElement,   // 0x2A
     GroupStateLeds,       // 0x69 LED states
-    QuiescentValue,       // 0x6F
+    QuiescentValue,       // 0x6F while quiescent values are wanted
     AccessReply,          // 0xB9
     DisplayFill,          // 0xF7
     DisplayText,          // 0xF8
+};
+const char* ServiceTelegramName(ServiceTelegram t);  // "line-readout-progress", ...
+
+class ServiceTelegramSink {
+  public:
+    virtual ~ServiceTelegramSink() = default;
+    virtual void ServiceTelegramArrived(ServiceTelegram kind, std::span<const uint8_t> t) = 0;
 };
 
 class LinkObserver {
@@ -75,9 +84,11 @@ class LinkObserver {
     // Link.
     virtual void LinkStateChanged(LinkState) {}
     virtual void Message(const std::string& /*text*/) {}  // a message box
-    virtual void RefreshEnabled() {}                      // opening the port failed
-    virtual void SwitchAllButtonsEnabled() {}             // the watchdog saw traffic
-    virtual void ControlSwitchButtonsEnabled() {}         // the panel came online
+    // The port did not open (the link goes on to Closing, then Closed).
+    virtual void PortOpenFailed(const std::string& /*reason*/) {}
+    // A watchdog period ended with control bytes seen: the panel is talking
+    // (PanelLink::TrafficConfirmed() holds from here until the link stalls or closes).
+    virtual void TrafficConfirmed() {}
     virtual void Activity(int /*trayPicture 0-5*/, int /*activityBar 0-9*/) {}
     virtual void TelegramSent(std::span<const uint8_t>) {}      // while MonitorOpen
     virtual void TelegramReceived(std::span<const uint8_t>) {}  // good ones, while MonitorOpen
@@ -88,15 +99,18 @@ class LinkObserver {
     virtual void ValueChanged(PanelValue, int /*index: PanelTexts 0-10, else 0*/) {}
     virtual void FileMismatch(const FileMismatchNotice&) {}
     virtual void ElementState(const std::string& /*GGG/EEE*/, const std::string& /*state*/) {}
+    // An alarm-counter answer; group index 0 is the panel's total.
     virtual void GroupAlarmCount(int /*groupIndex*/, long /*count*/) {}
+    // A customer text once its second half has come (CustomerTextNumber/Byte9 say whose).
     virtual void CustomerTextRead(const std::string& /*part1*/, const std::string& /*part2*/) {}
     virtual void EventMemoryStart(long /*events*/) {}
     virtual void EventMemoryText(const std::string& /*append*/, long /*progress*/) {}
     virtual void EventMemoryEnd(const std::string& /*append*/) {}
     virtual void PrinterText(const std::string& /*append*/) {}
     virtual void PrinterCaptureCleared() {}  // the connect button empties the capture
-    virtual void SwitchAllControlsColour(uint32_t /*0xRRGGBB*/) {}
-    virtual void ServiceAnswer(ServiceTelegram, std::span<const uint8_t>) {}
+    // The panel's answer to SwitchAll for controls (code 0xFD): byte 10 as sent, 0x01 or
+    // 0xFE all switched off, 0x02 switched on again; other values are not announced.
+    virtual void ControlsSwitchAllAnswer(uint8_t /*state*/) {}
 
     // Live state.
     virtual void SkeletonBuilt() {}

@@ -34,6 +34,26 @@ const char* TreeKindName(TreeKind t) {
     return "";
 }
 
+const char* ServiceTelegramName(ServiceTelegram t) {
+    switch (t) {
+        case ServiceTelegram::LineReadoutProgress:
+            return "line-readout-progress";
+        case ServiceTelegram::LineReadoutElement:
+            return "line-readout-element";
+        case ServiceTelegram::GroupStateLeds:
+            return "leds";
+        case ServiceTelegram::QuiescentValue:
+            return "quiescent-value";
+        case ServiceTelegram::AccessReply:
+            return "access-reply";
+        case ServiceTelegram::DisplayFill:
+            return "display-fill";
+        case ServiceTelegram::DisplayText:
+            return "display-text";
+    }
+    return "";
+}
+
 const char* HighlightName(Highlight h) {
     switch (h) {
         case Highlight::White:
@@ -249,12 +269,14 @@ void PanelLink::WatchdogTick() {
         lastActivityCount_ = linkActivityCount_;
         if (lastActivityCount_ >= 256) linkActivityCount_ = lastActivityCount_ = 1;
         linkAlive_ = true;
-        observers_.Notify([](LinkObserver& o) { o.SwitchAllButtonsEnabled(); });
+        trafficConfirmed_ = true;
+        observers_.Notify([](LinkObserver& o) { o.TrafficConfirmed(); });
         return;
     }
     const std::string text = LangText(1172) + "\n" + LangText(1173);
     observers_.Notify([&](LinkObserver& o) { o.Message(text); });
     linkAlive_ = false;
+    trafficConfirmed_ = false;
     if (rxState_ == RxState::AwaitTelegramRest) AbandonTelegram();
     host_.StopTimer(LinkTimer::Watchdog);
     watchdogRunning_ = false;
@@ -291,6 +313,7 @@ void PanelLink::ResetForConnect() {
     pollYield_ = false;
     badTelegramCount_ = 0;
     linkActivityCount_ = lastActivityCount_ = 0;
+    trafficConfirmed_ = false;
     panelOnline_ = false;
     initPending_ = false;
 }
@@ -322,7 +345,7 @@ bool PanelLink::OpenLink() {
     std::string error;
     if (portOpen_ || !host_.OpenPort(error)) {
         lastPortError_ = portOpen_ ? "port already open" : error;
-        observers_.Notify([](LinkObserver& o) { o.RefreshEnabled(); });
+        observers_.Notify([this](LinkObserver& o) { o.PortOpenFailed(lastPortError_); });
         const std::string text = LangText(1121);
         observers_.Notify([&](LinkObserver& o) { o.Message(text); });
         connectFailed_ = true;
@@ -362,6 +385,7 @@ void PanelLink::CloseLink() {
     host_.StopTimer(LinkTimer::Watchdog);
     watchdogRunning_ = false;
     linkAlive_ = false;
+    trafficConfirmed_ = false;
     connectFailed_ = false;
     queue_.ClearQueue();
     rx_.clear();

@@ -94,6 +94,8 @@ class PanelLink {
 
     void Subscribe(LinkObserver* o) { observers_.Add(o); }
     void Unsubscribe(LinkObserver* o) { observers_.Remove(o); }
+    // The service layer that decodes the service answers (nullptr: they go nowhere).
+    void SetServiceSink(ServiceTelegramSink* sink) { serviceSink_ = sink; }
 
     // --- Inputs from the host ---
     void BytesReceived(std::span<const uint8_t> bytes);
@@ -141,6 +143,9 @@ class PanelLink {
     LinkState State() const;
     bool PortOpen() const { return portOpen_; }
     bool LinkAlive() const { return linkAlive_; }
+    // A watchdog period has ended with traffic since the port opened, and the link has not
+    // stalled since.
+    bool TrafficConfirmed() const { return trafficConfirmed_; }
     bool PanelOnline() const { return panelOnline_; }
     bool InitPending() const { return initPending_; }
     bool ConnectFailed() const { return connectFailed_; }
@@ -157,6 +162,9 @@ class PanelLink {
     RxState ReceiveState() const { return rxState_; }
     const Bytes& RxBytes() const { return rx_; }
     const PanelValues& Values() const { return values_; }
+    // Whose customer text was asked for last (RequestCustomerText's arguments).
+    int CustomerTextNumber() const { return customerTextNumber_; }
+    int CustomerTextByte9() const { return customerTextByte9_; }
     const InitWindowState& InitWindow() const { return initWindow_; }
     const LiveState& Live() const { return live_; }
     LiveState& Live() { return live_; }
@@ -201,6 +209,7 @@ class PanelLink {
     LinkHost& host_;
     const Installation& inst_;
     Observers observers_;
+    ServiceTelegramSink* serviceSink_ = nullptr;
     SendQueue queue_;
     LiveState live_;
     PanelValues values_;
@@ -209,6 +218,7 @@ class PanelLink {
     uint8_t txSequence_ = 1;
     bool portOpen_ = false;
     bool linkAlive_ = false;
+    bool trafficConfirmed_ = false;
     bool pollYield_ = false;
     bool panelOnline_ = false;
     bool initPending_ = false;

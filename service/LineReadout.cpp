@@ -45,25 +45,35 @@ std::string LineReadoutSession::Start(int lineComputer, int connection) {
     return root_;
 }
 
-ReadoutProgress LineReadoutSession::Progress(std::span<const uint8_t> t) {
+ReadoutProgress LineReadoutSession::Progress(const LineReadoutProgressAnswer& a) {
     if (!active_) return ReadoutProgress::None;
-    switch (ByteAt(t, 10)) {
-        case 0x01:
+    switch (a.phase) {
+        case ReadoutPhase::Started:
             SetActive(true);
             return ReadoutProgress::Started;
-        case 0xFF:
+        case ReadoutPhase::Finished:
             SetActive(false);
             waiting_ = false;
             return ReadoutProgress::Finished;
-        default:
-            return ReadoutProgress::None;
+        case ReadoutPhase::Other:
+            break;
     }
+    return ReadoutProgress::None;
+}
+
+ReadoutProgress LineReadoutSession::Progress(std::span<const uint8_t> t) {
+    const auto a = DecodeLineReadoutProgress(t);
+    return a ? Progress(*a) : ReadoutProgress::None;
 }
 
 ReadoutElement LineReadoutSession::Element(std::span<const uint8_t> t) {
+    return Element(DecodeLineReadoutElement(t).value_or(LineReadoutElementAnswer{}));
+}
+
+ReadoutElement LineReadoutSession::Element(const LineReadoutElementAnswer& a) {
     ReadoutElement e;
-    e.identifier = ByteAt(t, 10);
-    e.address = ByteAt(t, 11);
+    e.identifier = a.identifier;
+    e.address = a.address;
     const std::string hex = ByteToHex(e.identifier);
     if (const ReadoutIdentifier* id = FindReadoutIdentifier(e.identifier)) {
         e.text = LangText(id->text);

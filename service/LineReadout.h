@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/Commands.h"
+#include "service/ServiceAnswers.h"
 
 namespace merlux::service {
 
@@ -43,6 +44,11 @@ class LineReadoutSession {
 
     // Empties the list, sets the active flag, queues the request; returns the root text.
     std::string Start(int lineComputer, int connection);
+    // The panel's answers as ServiceLink delivers them (LineReadoutProgress only while a
+    // read-out runs, LineReadoutElement always).
+    ReadoutProgress Progress(const LineReadoutProgressAnswer& a);
+    ReadoutElement Element(const LineReadoutElementAnswer& a);
+    // The same from a whole telegram, decoded first.
     ReadoutProgress Progress(std::span<const uint8_t> telegram);
     ReadoutElement Element(std::span<const uint8_t> telegram);
     // The window closes: the active flag is cleared.

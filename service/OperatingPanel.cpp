@@ -94,11 +94,9 @@ bool VersionUnknown(const std::string& v) { return v.empty() || v == "0.0"; }
 OperatingPanel::OperatingPanel(CommandSink send, PanelTextSource panelText)
     : send_(std::move(send)), panelText_(std::move(panelText)) {}
 
-void OperatingPanel::Subscribe(OperatingPanelView* v) {
-    if (v && std::find(views_.begin(), views_.end(), v) == views_.end()) views_.push_back(v);
-}
+void OperatingPanel::Subscribe(OperatingPanelView* v) { views_.Add(v); }
 
-void OperatingPanel::Unsubscribe(OperatingPanelView* v) { std::erase(views_, v); }
+void OperatingPanel::Unsubscribe(OperatingPanelView* v) { views_.Remove(v); }
 
 void OperatingPanel::SetStatus(StatusLine s) {
     if (s == status_) return;
@@ -115,39 +113,48 @@ void OperatingPanel::PageEnd() {
     Notify([](OperatingPanelView& v) { v.PageEnded(); });
 }
 
+void OperatingPanel::DisplayFill(const DisplayFillAnswer& a) { display_.ApplyFill(a, access_); }
+
+void OperatingPanel::DisplayText(const DisplayTextAnswer& a) {
+    const DisplayEffect e = display_.ApplyText(a, access_);
+    if (e.render) Notify([](OperatingPanelView& v) { v.Render(); });
+    if (e.pageEnd) PageEnd();
+}
+
+void OperatingPanel::Leds(const LedAnswer& a) {
+    leds_ = DecodeLeds(a.byte8, a.byte9);
+    Notify([&](OperatingPanelView& v) { v.LedsChanged(leds_); });
+}
+
+void OperatingPanel::AccessReply(const AccessReplyAnswer& a) {
+    const uint32_t colour = colours_.unlocked == 0 ? kStatusFallback : colours_.locked;
+    StatusLine s = status_;
+    if (a.state == kAccessUnlocked && a.detail == 0x50) {
+        s = {true, panelText_(4) + std::string(6, ' '), colour};
+        latch_ = true;
+    }
+    if (a.state == kAccessUnlocked && a.detail != 0x14) s.colour = colour;
+    if (a.state == kAccessLocked) {
+        s.visible = false;
+        latch_ = false;
+    }
+    SetStatus(s);
+}
+
 void OperatingPanel::Handle(std::span<const uint8_t> t) {
     switch (ByteAt(t, 7)) {
         case 0xF7:
-            display_.ApplyFill(t, access_);
+            if (auto a = DecodeDisplayFill(t)) DisplayFill(*a);
             break;
-        case 0xF8: {
-            const DisplayEffect e = display_.ApplyText(t, access_);
-            if (e.render) Notify([](OperatingPanelView& v) { v.Render(); });
-            if (e.pageEnd) PageEnd();
+        case 0xF8:
+            if (auto a = DecodeDisplayText(t)) DisplayText(*a);
             break;
-        }
-        case 0x69: {
-            const LedStates s = DecodeLeds(ByteAt(t, 8), ByteAt(t, 9));
-            leds_ = s;
-            Notify([&](OperatingPanelView& v) { v.LedsChanged(leds_); });
+        case 0x69:
+            if (auto a = DecodeLedTelegram(t)) Leds(*a);
             break;
-        }
-        case 0xB9: {
-            const uint8_t b10 = ByteAt(t, 10), b11 = ByteAt(t, 11);
-            const uint32_t colour = colours_.unlocked == 0 ? kStatusFallback : colours_.locked;
-            StatusLine s = status_;
-            if (b10 == 0x05 && b11 == 0x50) {
-                s = {true, panelText_(4) + std::string(6, ' '), colour};
-                latch_ = true;
-            }
-            if (b10 == 0x05 && b11 != 0x14) s.colour = colour;
-            if (b10 == 0xFB) {
-                s.visible = false;
-                latch_ = false;
-            }
-            SetStatus(s);
+        case 0xB9:
+            if (auto a = DecodeAccessReply(t)) AccessReply(*a);
             break;
-        }
         default:
             break;
     }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "link/Commands.h"
+#include "link/Observers.h"
 #include "service/PanelDisplay.h"
+#include "service/ServiceLink.h"
 
 namespace merlux::service {
 
@@ -94,7 +96,10 @@ class OperatingPanelView {
     virtual void PageEnded() {}
 };
 
-class OperatingPanel {
+// Subscribe it to the display, LED and access answers:
+//     services.Subscribe(&panel, {AnswerKind::DisplayFill, AnswerKind::DisplayText,
+//                                 AnswerKind::Leds, AnswerKind::AccessReply});
+class OperatingPanel : public ServiceClient {
   public:
     using CommandSink = std::function<void(const link::CommandTelegram&)>;
     // The panel's fixed texts 0 to 10 as the link keeps them.
@@ -105,7 +110,12 @@ class OperatingPanel {
     void Subscribe(OperatingPanelView* v);
     void Unsubscribe(OperatingPanelView* v);
 
-    // A panel telegram (0xF7, 0xF8, 0x69, 0xB9; others are ignored).
+    // The panel's answers.
+    void DisplayFill(const DisplayFillAnswer& a) override;
+    void DisplayText(const DisplayTextAnswer& a) override;
+    void Leds(const LedAnswer& a) override;
+    void AccessReply(const AccessReplyAnswer& a) override;
+    // A whole panel telegram (0xF7, 0xF8, 0x69, 0xB9; others are ignored), decoded first.
     void Handle(std::span<const uint8_t> telegram);
     // Printer lines decoded by the link, and the connect button emptying the capture.
     void PrinterText(const std::string& text);
@@ -137,14 +147,14 @@ class OperatingPanel {
   private:
     template <typename F>
     void Notify(F&& f) {
-        for (size_t i = 0; i < views_.size(); ++i) f(*views_[i]);
+        views_.Notify(std::forward<F>(f));
     }
     void SetStatus(StatusLine s);
     void PageEnd();
 
     CommandSink send_;
     PanelTextSource panelText_;
-    std::vector<OperatingPanelView*> views_;
+    link::ObserverList<OperatingPanelView> views_;
     PanelDisplay display_;
     AccessState access_ = AccessState::Locked;
     bool latch_ = false;

@@ -1,12 +1,9 @@
 #include "service/PanelDisplay.h"
 
 #include "base/CodePage.h"
-#include "link/Telegram.h"
 
 namespace merlux::service {
 namespace {
-
-using link::ByteAt;
 
 bool InModel(int row, int cell) {
     return row >= 0 && row < kDisplayRows && cell >= 0 && cell < kDisplayCells;
@@ -69,12 +66,12 @@ void PanelDisplay::Put(int row, int cell, uint8_t code, CellAttribute a) {
     c.attribute = a;
 }
 
-void PanelDisplay::WriteText(std::span<const uint8_t> t) {
-    const uint8_t b8 = ByteAt(t, 8), b9 = ByteAt(t, 9), kind = ByteAt(t, 10);
-    const uint8_t format = ByteAt(t, 11);
-    const bool dbl = (format & 0x80) != 0;
-    const bool inv = (format & 0x40) != 0;
-    const int count = format & 0x1F;
+void PanelDisplay::WriteText(const DisplayTextAnswer& t) {
+    const int b8 = t.column, b9 = t.row;
+    const uint8_t kind = t.kind;
+    const bool dbl = t.doubleSize;
+    const bool inv = t.inverse;
+    const int count = t.count;
     int start = b8;
     const int row = b9;
     if (dbl && start > 1) --start;
@@ -99,9 +96,10 @@ void PanelDisplay::WriteText(std::span<const uint8_t> t) {
         }
         r.count = count;
         const CellAttribute a = inv ? CellAttribute::Inverse : CellAttribute::Normal;
-        for (int i = 0; i < count; ++i) {
+        // A count beyond the codes the telegram holds writes what it holds.
+        for (int i = 0; i < count && i < static_cast<int>(t.codes.size()); ++i) {
             if (start + i > kDisplayCells - 1) break;
-            Put(row, start + i, ByteAt(t, 12 + static_cast<size_t>(i)), a);
+            Put(row, start + i, t.codes[static_cast<size_t>(i)], a);
         }
     }
     const DisplayRow& r0 = rows_[0];
@@ -109,18 +107,18 @@ void PanelDisplay::WriteText(std::span<const uint8_t> t) {
         r0.cells[13].code == 0x45 && r0.cells[14].code == 0x72 && r0.cells[15].code == 0x72;
 }
 
-DisplayEffect PanelDisplay::ApplyText(std::span<const uint8_t> t, AccessState access) {
+DisplayEffect PanelDisplay::ApplyText(const DisplayTextAnswer& t, AccessState access) {
     DisplayEffect e;
-    if (ByteAt(t, 2) != Destination(access)) return e;
+    if (t.access != Destination(access)) return e;
     const bool unlocked = access == AccessState::Unlocked;
-    switch (ByteAt(t, 10)) {
+    switch (t.kind) {
         case kKindText:
         case kKindText70:
             WriteText(t);
             e.applied = true;
             break;
         case kKindTextRender:
-            if (unlocked || (ByteAt(t, 8) == 0 && ByteAt(t, 9) == 0)) WriteText(t);
+            if (unlocked || (t.column == 0 && t.row == 0)) WriteText(t);
             e.applied = e.render = true;
             break;
         case kKindPageEnd:
@@ -133,20 +131,29 @@ DisplayEffect PanelDisplay::ApplyText(std::span<const uint8_t> t, AccessState ac
     return e;
 }
 
-DisplayEffect PanelDisplay::ApplyFill(std::span<const uint8_t> t, AccessState access) {
+DisplayEffect PanelDisplay::ApplyFill(const DisplayFillAnswer& f, AccessState access) {
     DisplayEffect e;
-    if (ByteAt(t, 2) != Destination(access)) return e;
-    const uint8_t kind = ByteAt(t, 10);
-    if (kind != kKindText && kind != kKindText70 && kind != kKindTextRender) return e;
-    const uint8_t code = ByteAt(t, 8) == 0 ? 0x20 : ByteAt(t, 8);
-    const CellAttribute a = (ByteAt(t, 9) & 0x20) ? CellAttribute::Inverse : CellAttribute::Normal;
-    for (size_t run = 0; run < 7; ++run) {
-        const size_t at = 11 + run * 3;
-        const int start = ByteAt(t, at), row = ByteAt(t, at + 1), count = ByteAt(t, at + 2);
-        for (int c = start; c <= start + count && c < kDisplayCells; ++c) Put(row, c, code, a);
+    if (f.access != Destination(access)) return e;
+    if (f.kind != kKindText && f.kind != kKindText70 && f.kind != kKindTextRender) return e;
+    const uint8_t code = f.code == 0 ? 0x20 : f.code;
+    const CellAttribute a = f.inverse ? CellAttribute::Inverse : CellAttribute::Normal;
+    for (const DisplayRun& run : f.runs) {
+        for (int c = run.column; c <= run.column + run.count && c < kDisplayCells; ++c) {
+            Put(run.row, c, code, a);
+        }
     }
     e.applied = true;
     return e;
+}
+
+DisplayEffect PanelDisplay::ApplyText(std::span<const uint8_t> t, AccessState access) {
+    const auto a = DecodeDisplayText(t);
+    return a ? ApplyText(*a, access) : DisplayEffect{};
+}
+
+DisplayEffect PanelDisplay::ApplyFill(std::span<const uint8_t> t, AccessState access) {
+    const auto f = DecodeDisplayFill(t);
+    return f ? ApplyFill(*f, access) : DisplayEffect{};
 }
 
 std::string PanelDisplay::RowText(int r) const {

@@ -10,15 +10,13 @@
 #include <span>
 #include <string>
 
+#include "service/ServiceAnswers.h"
+
 namespace merlux::service {
 
 inline constexpr int kDisplayRows = 16;
 inline constexpr int kDisplayCells = 42;  // 40 and 41 may be written, never drawn
 inline constexpr int kShownCells = 40;
-
-// Display telegram destinations.
-inline constexpr uint8_t kDisplayLocked = 0x80;
-inline constexpr uint8_t kDisplayUnlocked = 0x81;
 
 // F8 kinds.
 inline constexpr uint8_t kKindText = 0x01;
@@ -55,9 +53,11 @@ struct DisplayEffect {
 
 class PanelDisplay {
   public:
-    // 0xF8; `t` is the whole telegram (byte 1 = length).
+    // 0xF8 and 0xF7 as ServiceLink delivers them.
+    DisplayEffect ApplyText(const DisplayTextAnswer& t, AccessState access);
+    DisplayEffect ApplyFill(const DisplayFillAnswer& f, AccessState access);
+    // The same from a whole telegram (byte 1 = length), decoded first.
     DisplayEffect ApplyText(std::span<const uint8_t> t, AccessState access);
-    // 0xF7.
     DisplayEffect ApplyFill(std::span<const uint8_t> t, AccessState access);
 
     const DisplayRow& Row(int r) const { return rows_[static_cast<size_t>(r)]; }
@@ -72,7 +72,7 @@ class PanelDisplay {
     void Clear() { *this = PanelDisplay(); }
 
   private:
-    void WriteText(std::span<const uint8_t> t);
+    void WriteText(const DisplayTextAnswer& t);
     void Put(int row, int cell, uint8_t code, CellAttribute a);
 
     std::array<DisplayRow, kDisplayRows> rows_{};

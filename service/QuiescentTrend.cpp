@@ -12,10 +12,6 @@ std::string SignedValueText(int v) {
 
 std::string UnsignedValueText(int v) { return std::to_string(v); }
 
-QuiescentAnswer DecodeQuiescent(std::span<const uint8_t> t) {
-    return {ByteAt(t, 8), ByteAt(t, 9), ByteAt(t, 10), ByteAt(t, 11)};
-}
-
 TrendTexts TrendTextsFor(int v, int kind, const std::string& caption) {
     TrendTexts r;
     r.chartValue = v;
@@ -80,8 +76,7 @@ void QuiescentPoll::Open(int groupIndex, int element) {
     send_(link::QuiescentValue(true, group_, element_));
 }
 
-QuiescentAnswer QuiescentPoll::Answer(std::span<const uint8_t> t) {
-    const QuiescentAnswer a = DecodeQuiescent(t);
+QuiescentAnswer QuiescentPoll::Answer(const QuiescentAnswer& a) {
     if (open_) send_(link::QuiescentValue(true, group_, element_));
     return a;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/Commands.h"
+#include "service/ServiceAnswers.h"
 
 namespace merlux::service {
 
@@ -22,14 +23,6 @@ std::string UnsignedValueText(int v);
 inline constexpr uint8_t kKindSigned = 0x00;
 inline constexpr uint8_t kKindUnsigned = 0x01;
 inline constexpr uint8_t kKindTemperature = 0x02;
-
-struct QuiescentAnswer {
-    int groupIndex = 0;  // byte 8
-    int element = 0;     // byte 9
-    int value = 0;       // byte 10
-    int kind = 0;        // byte 11
-};
-QuiescentAnswer DecodeQuiescent(std::span<const uint8_t> telegram);
 
 // What the trend window shows of one answer; `known` is false for a kind it does not know
 // (chart and labels stay as they are).
@@ -78,7 +71,10 @@ class QuiescentPoll {
     // Opens for an element (group index and element number): start request, mode 01.
     void Open(int groupIndex, int element);
     // One answer while open: asks again for the kept element whatever the kind.
-    QuiescentAnswer Answer(std::span<const uint8_t> telegram);
+    QuiescentAnswer Answer(const QuiescentAnswer& a);
+    QuiescentAnswer Answer(std::span<const uint8_t> telegram) {
+        return Answer(DecodeQuiescent(telegram));
+    }
     // Exactly one stop request; a second close does nothing.
     void Close();
     bool IsOpen() const { return open_; }

@@ -281,35 +281,49 @@ TEST_F(LinkDispatch, CustomerTextOfAnElementAsksPart2Again) {
     EXPECT_TRUE(link.Queue().Empty()) << "only an element's text asks again";
 }
 
-TEST_F(LinkDispatch, SwitchAllAnswerColoursTheButton) {
-    struct Colour : LinkObserver {
-        std::vector<uint32_t> seen;
-        void SwitchAllControlsColour(uint32_t c) override { seen.push_back(c); }
-    } colour;
-    link.Subscribe(&colour);
+TEST_F(LinkDispatch, SwitchAllAnswerIsAnnouncedWithItsState) {
+    struct Answers : LinkObserver {
+        std::vector<uint8_t> seen;
+        void ControlsSwitchAllAnswer(uint8_t state) override { seen.push_back(state); }
+    } answers;
+    link.Subscribe(&answers);
     Feed(0xFD, {0, 0, 0x01});
     Feed(0xFD, {0, 0, 0xFE});
     Feed(0xFD, {0, 0, 0x02});
     Feed(0xFD, {0, 0, 0x07});
-    EXPECT_EQ(colour.seen, (std::vector<uint32_t>{0x0000FF, 0x0000FF, 0xC0C0FF}));
+    EXPECT_EQ(answers.seen, (std::vector<uint8_t>{0x01, 0xFE, 0x02}));
 }
 
-TEST_F(LinkDispatch, ServiceAnswersGoToTheirWindowsOnlyWhenWanted) {
+TEST_F(LinkDispatch, ServiceTelegramsGoToTheServiceSinkOnlyWhenWanted) {
+    struct Sink : ServiceTelegramSink {
+        std::vector<std::string> seen;
+        void ServiceTelegramArrived(ServiceTelegram kind, std::span<const uint8_t> t) override {
+            seen.push_back(std::string(ServiceTelegramName(kind)) + " " +
+                           std::to_string(ByteAt(t, 7)));
+        }
+    } sink;
+    link.SetServiceSink(&sink);
     Feed(0x6F, {1, 2, 3});
     Feed(0x14);
-    EXPECT_EQ(rec.CountPrefix("service"), 0u);
+    EXPECT_TRUE(sink.seen.empty()) << "neither quiescent values nor a read-out are wanted";
     link.SetQuiescentValuesWanted(true);
     link.SetLineReadoutRunning(true);
     Feed(0x6F, {1, 2, 3});
     Feed(0x14);
-    EXPECT_EQ(rec.CountPrefix("service"), 1u) << "line read-out progress needs an online panel";
+    EXPECT_EQ(sink.seen, std::vector<std::string>{"quiescent-value 111"})
+        << "line read-out progress needs an online panel";
     GoOnline();
+    sink.seen.clear();
     Feed(0x14);
     Feed(0xF7, {}, 0x23);
     Feed(0xF8, {}, 0x23);
     Feed(0xB9);
     Feed(0x2A);
-    EXPECT_EQ(rec.CountPrefix("service"), 6u);
+    Feed(0x69);
+    EXPECT_EQ(sink.seen, (std::vector<std::string>{"line-readout-progress 20", "display-fill 247",
+                                                   "display-text 248", "access-reply 185",
+                                                   "line-readout-element 42", "leds 105"}));
+    EXPECT_EQ(rec.CountPrefix("service"), 0u);
 }
 
 }  // namespace

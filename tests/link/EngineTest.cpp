@@ -314,6 +314,21 @@ TEST_F(LinkEngine, WatchdogKeepsALiveLinkAndStallsASilentOne) {
     LangTexts().Clear();
 }
 
+TEST_F(LinkEngine, TrafficIsConfirmedByTheWatchdogUntilTheLinkStalls) {
+    ConnectEmpty();
+    EXPECT_FALSE(link.TrafficConfirmed());
+    link.ByteReceived(kPoll);
+    link.TimerFired(LinkTimer::Watchdog);
+    EXPECT_TRUE(link.TrafficConfirmed());
+    EXPECT_TRUE(rec.Has("traffic"));
+    link.TimerFired(LinkTimer::Watchdog);
+    EXPECT_FALSE(link.TrafficConfirmed()) << "stalled";
+    link.ConnectButton();
+    link.TimerFired(LinkTimer::Disconnect);
+    ConnectEmpty();
+    EXPECT_FALSE(link.TrafficConfirmed()) << "a new connection waits for the watchdog again";
+}
+
 TEST_F(LinkEngine, WatchdogCountersWrapAt256) {
     ConnectEmpty();
     for (int i = 0; i < 300; ++i) link.ByteReceived(kPoll);
@@ -347,6 +362,7 @@ TEST_F(LinkEngine, OpenFailureReportsAndRequestsClose) {
     EXPECT_EQ(link.ConnectButton(), ConnectOutcome::OpenFailed);
     EXPECT_TRUE(link.ConnectFailed());
     EXPECT_EQ(link.LastPortError(), "no such device");
+    EXPECT_TRUE(rec.Has("port-open-failed no such device"));
     ASSERT_FALSE(rec.messages.empty());
     EXPECT_EQ(rec.messages.back(), "Schnittstelle kann nicht geöffnet werden");
     EXPECT_TRUE(host.Armed(LinkTimer::Disconnect));
@@ -366,6 +382,64 @@ TEST_F(LinkEngine, ConnectingAgainWhileAFailedOpenIsClosingKeepsTheNewConnection
     link.TimerFired(LinkTimer::Disconnect);  // a tick already on its way changes nothing
     EXPECT_TRUE(host.portOpen);
     EXPECT_EQ(link.State(), LinkState::Open);
+}
+
+// A window that closes itself when the link closes leaves the observers while they are
+// being told; the observer behind it must still hear of the close.
+TEST_F(LinkEngine, AnObserverLeavingWhileNotifiedDoesNotSilenceTheNext) {
+    struct Leaver : LinkObserver {
+        PanelLink* link = nullptr;
+        void LinkStateChanged(LinkState s) override {
+            if (s == LinkState::Closed) link->Unsubscribe(this);
+        }
+    } first;
+    struct Listener : LinkObserver {
+        std::vector<LinkState> states;
+        void LinkStateChanged(LinkState s) override { states.push_back(s); }
+    } second;
+    PanelLink own(host, inst);
+    first.link = &own;
+    own.Subscribe(&first);
+    own.Subscribe(&second);
+    ASSERT_EQ(own.ConnectButton(), ConnectOutcome::Connected);
+    own.ConnectButton();
+    own.TimerFired(LinkTimer::Disconnect);
+    ASSERT_FALSE(second.states.empty());
+    EXPECT_EQ(second.states.back(), LinkState::Closed);
+    // The one that left hears nothing more; the other one still does.
+    second.states.clear();
+    ASSERT_EQ(own.ConnectButton(), ConnectOutcome::Connected);
+    EXPECT_EQ(second.states, std::vector<LinkState>{LinkState::Open});
+}
+
+TEST(LinkObservers, LeavingAndJoiningDuringANotification) {
+    struct Counter : LinkObserver {
+        int calls = 0;
+        void Activity(int, int) override { ++calls; }
+    };
+    Counter a, b, c, late;
+    Observers list;
+    list.Add(&a);
+    list.Add(&b);
+    list.Add(&c);
+    // b leaves while a is told, a leaves itself, and late joins: c is still told, late
+    // only from the next notification on.
+    list.Notify([&](LinkObserver& o) {
+        o.Activity(0, 0);
+        if (&o == &a) {
+            list.Remove(&b);
+            list.Remove(&a);
+            list.Add(&late);
+        }
+    });
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(b.calls, 0);
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(late.calls, 0);
+    list.Notify([](LinkObserver& o) { o.Activity(0, 0); });
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(c.calls, 2);
+    EXPECT_EQ(late.calls, 1);
 }
 
 TEST_F(LinkEngine, ConnectWithoutFileIsRefused) {

@@ -48,9 +48,10 @@ class Recorder : public LinkObserver {
     void TelegramReceived(std::span<const uint8_t> b) override {
         lines.push_back("rx " + HexList(b));
     }
-    void ServiceAnswer(ServiceTelegram k, std::span<const uint8_t>) override {
-        lines.push_back("service " + std::to_string(static_cast<int>(k)));
+    void PortOpenFailed(const std::string& reason) override {
+        lines.push_back("port-open-failed " + reason);
     }
+    void TrafficConfirmed() override { lines.push_back("traffic"); }
     void ElementState(const std::string& e, const std::string& s) override {
         lines.push_back("element " + e + " '" + s + "'");
     }

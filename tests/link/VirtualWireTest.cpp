@@ -9,6 +9,7 @@
 #include "link/PanelLink.h"
 #include "model/OverviewTrees.h"
 #include "model/ProgrammingFile.h"
+#include "service/ServiceLink.h"
 #include "tools/panelsim/VirtualLine.h"
 
 namespace merlux::link::test {
@@ -135,7 +136,9 @@ namespace merlux::link::test {
 namespace {
 
 // The service requests against the example installation: the panel answers from the file.
-class LinkVirtualWireExample : public ::testing::Test, public LinkObserver {
+class LinkVirtualWireExample : public ::testing::Test,
+                               public LinkObserver,
+                               public service::ServiceClient {
   protected:
     LinkVirtualWireExample() {
         LoadResult r =
@@ -145,12 +148,33 @@ class LinkVirtualWireExample : public ::testing::Test, public LinkObserver {
         facts = std::make_unique<ModelInstallation>(model, trees);
         line = std::make_unique<VirtualLine>(model, *facts);
         line->Pc().Subscribe(this);
+        services.Attach(&line->Pc());
         line->Pc().ConnectButton();
         EXPECT_TRUE(line->RunUntil([&] { return line->Pc().PanelOnline(); }, 10000));
     }
-    void ServiceAnswer(ServiceTelegram kind, std::span<const uint8_t>) override { ++answers[kind]; }
-    void CustomerTextRead(const std::string& a, const std::string& b) override { text = a + b; }
-    void EventMemoryStart(long n) override { events = n; }
+    void QuiescentValue(const service::QuiescentAnswer& a) override {
+        ++answers[service::AnswerKind::QuiescentValue];
+        quiescent = a;
+    }
+    void LineReadoutProgress(const service::LineReadoutProgressAnswer&) override {
+        ++answers[service::AnswerKind::LineReadoutProgress];
+    }
+    void LineReadoutElement(const service::LineReadoutElementAnswer&) override {
+        ++answers[service::AnswerKind::LineReadoutElement];
+    }
+    void DisplayFill(const service::DisplayFillAnswer&) override {
+        ++answers[service::AnswerKind::DisplayFill];
+    }
+    void DisplayText(const service::DisplayTextAnswer&) override {
+        ++answers[service::AnswerKind::DisplayText];
+    }
+    void CustomerText(const service::CustomerTextAnswer& a) override {
+        text = a.part1 + a.part2;
+        textOwner = {a.number, a.byte9};
+    }
+    void EventMemory(const service::EventMemoryAnswer& a) override {
+        if (a.phase == service::EventMemoryAnswer::Phase::Start) events = a.events;
+    }
     void ElementState(const std::string& e, const std::string&) override { element = e; }
     bool Run(const std::function<bool()>& done) { return line->RunUntil(done, 10000); }
 
@@ -158,7 +182,10 @@ class LinkVirtualWireExample : public ::testing::Test, public LinkObserver {
     OverviewTrees trees;
     std::unique_ptr<ModelInstallation> facts;
     std::unique_ptr<VirtualLine> line;
-    std::map<ServiceTelegram, int> answers;
+    service::ServiceLink services;
+    std::map<service::AnswerKind, int> answers;
+    service::QuiescentAnswer quiescent;
+    std::pair<int, int> textOwner;
     std::string text, element;
     long events = -1;
 };
@@ -174,28 +201,36 @@ TEST_F(LinkVirtualWireExample, ServiceRequestsAreAnsweredFromTheFile) {
     }
     ASSERT_NE(e, nullptr);
 
-    pc.RequestCustomerText(e->groupRaw, e->number);
+    using service::AnswerKind;
+    services.Subscribe(this, {AnswerKind::CustomerText, AnswerKind::LineReadoutProgress,
+                              AnswerKind::LineReadoutElement, AnswerKind::EventMemory});
+    ASSERT_TRUE(services.RequestCustomerText(e->groupRaw, e->number));
     ASSERT_TRUE(Run([&] { return !text.empty(); }));
     EXPECT_EQ(text, e->text);
+    EXPECT_EQ(textOwner, std::make_pair(int{e->groupRaw}, int{e->number}));
 
-    pc.SetLineReadoutRunning(true);
-    pc.Send(LineReadout(e->place, e->lineInPlace));
+    ASSERT_TRUE(services.Send(LineReadout(e->place, e->lineInPlace)));
     const int onLine = static_cast<int>(std::count_if(
         model.elements.begin(), model.elements.end(),
         [&](const Element& x) { return x.place == e->place && x.lineInPlace == e->lineInPlace; }));
-    ASSERT_TRUE(Run([&] { return answers[ServiceTelegram::LineReadoutProgress] == 2; }));
-    EXPECT_EQ(answers[ServiceTelegram::LineReadoutElement], onLine);
+    ASSERT_TRUE(Run([&] { return answers[AnswerKind::LineReadoutProgress] == 2; }));
+    EXPECT_EQ(answers[AnswerKind::LineReadoutElement], onLine);
 
-    pc.SetQuiescentValuesWanted(true);
-    pc.Send(QuiescentValue(true, e->groupRaw, e->number));
-    ASSERT_TRUE(Run([&] { return answers[ServiceTelegram::QuiescentValue] == 1; }));
-
-    pc.Send(KeyPress(0x3B));
-    ASSERT_TRUE(Run([&] { return answers[ServiceTelegram::DisplayText] >= 4; }));
-    EXPECT_GE(answers[ServiceTelegram::DisplayFill], 1);
-
-    pc.Send(EventMemoryRead());
+    // Quiescent values reach a client only once one asked for them.
+    services.Send(link::QuiescentValue(true, e->groupRaw, e->number));
+    services.Send(EventMemoryRead());
     ASSERT_TRUE(Run([&] { return events == 2; }));
+    EXPECT_EQ(answers[AnswerKind::QuiescentValue], 0);
+    services.Subscribe(
+        this, {AnswerKind::QuiescentValue, AnswerKind::DisplayFill, AnswerKind::DisplayText});
+    services.Send(link::QuiescentValue(true, e->groupRaw, e->number));
+    ASSERT_TRUE(Run([&] { return answers[AnswerKind::QuiescentValue] == 1; }));
+    EXPECT_EQ(quiescent.groupIndex, e->groupRaw);
+    EXPECT_EQ(quiescent.element, e->number);
+
+    services.Send(KeyPress(0x3B));
+    ASSERT_TRUE(Run([&] { return answers[AnswerKind::DisplayText] >= 4; }));
+    EXPECT_GE(answers[AnswerKind::DisplayFill], 1);
 
     pc.Send(ElementStateRequest(e->groupRaw, e->number));
     ASSERT_TRUE(Run([&] { return !element.empty(); }));

@@ -20,22 +20,28 @@ TEST(Ribbon, TabsGroupsAndCommandsInTheirOrder) {
         }
     }
     EXPECT_EQ(tabCaptions, (std::vector<int>{4, 5, 719, 6, 7}));
-    EXPECT_EQ(ids, (std::vector<int>{3, 4, 5, 6, 35, 2, 28, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                                     22, 23, 24, 25, 26, 27, 37, 38, 21, 30, 31, 33}));
+    EXPECT_EQ(ids, (std::vector<int>{3,  4,  5,  6,  35, 2,  28, 7,  8,  9,  10, 11, 12, 13, 14,
+                                     15, 16, 22, 23, 24, 25, 26, 27, 37, 38, 21, 30, 31, 33}));
     EXPECT_EQ(tabs[1].groups[0].captionText, 14);
     EXPECT_EQ(tabs[1].groups[1].captionText, 15);
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size());
 }
 
 TEST(Ribbon, Preconditions) {
-    struct Row { int id; ShellState state; Gate gate; int text; };
+    struct Row {
+        int id;
+        ShellState state;
+        Gate gate;
+        int text;
+    };
     const ShellState none{};
     const ShellState file{.fileLoaded = true};
     // Connected but still initialising: the port is open, the panel not yet online.
     const ShellState initialising{.fileLoaded = true, .portOpen = true};
     const ShellState online{.fileLoaded = true, .panelOnline = true, .portOpen = true};
     for (Row r : {
-             Row{cmd::kPrint, none, Gate::Message, 82}, Row{cmd::kPrint, file, Gate::Run, 0},
+             Row{cmd::kPrint, none, Gate::Message, 82},
+             Row{cmd::kPrint, file, Gate::Run, 0},
              Row{cmd::kXmlExport, none, Gate::Message, 82},
              Row{cmd::kLineReadout, initialising, Gate::Message, 116},
              Row{cmd::kLineReadout, online, Gate::Run, 0},
@@ -43,7 +49,8 @@ TEST(Ribbon, Preconditions) {
              Row{cmd::kNetworkLogging, initialising, Gate::Notice, 0},
              Row{cmd::kNetworkLogging, file, Gate::Run, 0},
              Row{cmd::kEventCapture, online, Gate::Notice, 0},
-             Row{cmd::kOptions, none, Gate::Run, 0}, Row{cmd::kOpen, none, Gate::Run, 0},
+             Row{cmd::kOptions, none, Gate::Run, 0},
+             Row{cmd::kOpen, none, Gate::Run, 0},
          }) {
         const GateResult g = CheckCommand(r.id, r.state);
         EXPECT_EQ(g.gate, r.gate) << "command " << r.id;
@@ -74,7 +81,11 @@ TEST(ErrorListing, CodesAndDecoding) {
     EXPECT_EQ(LineComputerEntries().back(), "0Ch");
     EXPECT_EQ(SpezEntries()[0x83], "83h");
 
-    struct Row { int code; int spec1; int connection; };
+    struct Row {
+        int code;
+        int spec1;
+        int connection;
+    };
     for (Row c : {Row{5, 0x81, 1}, Row{5, 0x82, 1}, Row{5, 0x83, 3}, Row{5, 0x84, 3},
                   Row{5, 0x05, 5}, Row{4, 0x03, 3}, Row{1, 0x03, 3}, Row{1, 0x83, 0x83}}) {
         EXPECT_EQ(DecodeConnection(c.code, c.spec1), c.connection) << c.code << " " << c.spec1;
@@ -145,6 +156,46 @@ TEST(TrafficMonitor, AnAreaBeyond50000CharactersIsEmptiedWithTheNewLine) {
     EXPECT_EQ(area.Text(), "");
     EXPECT_TRUE(area.Append(line));
     EXPECT_EQ(area.Text(), line);
+}
+
+}  // namespace
+}  // namespace merlux::shell
+
+#include "shell/LinkView.h"
+
+namespace merlux::shell {
+namespace {
+
+TEST(LinkView, ButtonsFollowTheLinkState) {
+    using link::LinkState;
+    struct Case {
+        LinkState state;
+        bool traffic;
+        bool refresh, panelCommands, switchAll;
+    } cases[] = {
+        {LinkState::Closed, false, true, false, false},
+        {LinkState::Open, false, false, true, false},
+        {LinkState::Open, true, false, true, true},  // the watchdog has heard the panel
+        {LinkState::Online, true, false, true, true},
+        {LinkState::Stalled, true, true, false, false},  // looks offline, keeps its port
+        {LinkState::Closing, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const LinkButtons b = LinkButtonsFor(c.state, c.traffic);
+        SCOPED_TRACE(link::LinkStateName(c.state));
+        EXPECT_EQ(b.refresh, c.refresh);
+        EXPECT_EQ(b.panelCommands, c.panelCommands);
+        EXPECT_EQ(b.switchAll, c.switchAll);
+        EXPECT_EQ(b.live, c.panelCommands);
+    }
+}
+
+TEST(LinkView, SwitchAllAnswerColours) {
+    EXPECT_EQ(SwitchAllButtonColour(0x01), 0x0000FFu);
+    EXPECT_EQ(SwitchAllButtonColour(0xFE), 0x0000FFu);
+    EXPECT_EQ(SwitchAllButtonColour(0x02), 0xC0C0FFu);
+    EXPECT_FALSE(SwitchAllButtonColour(0x07));
+    EXPECT_NE(ConnectButtonColour(true), ConnectButtonColour(false));
 }
 
 }  // namespace

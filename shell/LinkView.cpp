@@ -1,0 +1,25 @@
+#include "shell/LinkView.h"
+
+#include "shell/TreeRules.h"
+
+namespace merlux::shell {
+
+LinkButtons LinkButtonsFor(link::LinkState state, bool trafficConfirmed) {
+    LinkButtons b;
+    // A stalled link keeps its port but looks offline; the next press disconnects.
+    b.live = state == link::LinkState::Open || state == link::LinkState::Online;
+    b.refresh = !b.live;
+    b.panelCommands = b.live;
+    b.switchAll = b.live && trafficConfirmed;
+    return b;
+}
+
+uint32_t ConnectButtonColour(bool live) { return live ? 0x00C800 : 0xFF8000; }
+
+std::optional<uint32_t> SwitchAllButtonColour(uint8_t state) {
+    if (state == 0x01 || state == 0xFE) return kNodeBlue;
+    if (state == 0x02) return kNodeFilterBlue;
+    return std::nullopt;
+}
+
+}  // namespace merlux::shell

@@ -1,0 +1,27 @@
+// What the main window shows of the link: which of its buttons the link's state enables,
+// and the colours of the connect button and of "Alle Steuerungen abschalten".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "link/LinkObserver.h"
+
+namespace merlux::shell {
+
+struct LinkButtons {
+    bool live = false;           // the connected appearance: port open and not stalled
+    bool refresh = false;        // "Refresh" (re-reading the file) only without a link
+    bool panelCommands = false;  // the tree menus' panel commands, "Aktivieren", "Schalten"
+    bool switchAll = false;      // "Alle Steuerungen/Alarmierungen abschalten"
+};
+// The switch-all buttons wait until the watchdog has seen the panel talking.
+LinkButtons LinkButtonsFor(link::LinkState state, bool trafficConfirmed);
+
+// The connect button: green while live, orange otherwise.
+uint32_t ConnectButtonColour(bool live);
+// "Alle Steuerungen abschalten" after the panel's answer to SwitchAll: blue when all are
+// switched off (0x01, 0xFE), light blue when switched on again (0x02); nothing otherwise.
+std::optional<uint32_t> SwitchAllButtonColour(uint8_t state);
+
+}  // namespace merlux::shell
