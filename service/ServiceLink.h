@@ -11,6 +11,13 @@
 //     ...
 //     services.Unsubscribe(&trend);  // also from inside a callback
 //
+// The families built so far plug in so: OperatingPanel is a ServiceClient itself (display,
+// LEDs, access reply); a window holding a LineReadoutSession or a QuiescentPoll subscribes
+// and hands the answers to its core (Progress/Element, Answer), subscribing to
+// LineReadoutProgress or QuiescentValue only while the read-out runs or the poll is open;
+// AlarmCounterList, CustomerTextSession, EventLog and EventMemoryReader observe the link
+// for what the link decodes itself.
+//
 // ServiceLink outlives the PanelLink it serves: the program attaches each new link (a new
 // file builds a new one) and the subscriptions stay. No Qt.
 #pragma once
