@@ -209,28 +209,29 @@ TEST_F(LinkVirtualWireExample, ServiceRequestsAreAnsweredFromTheFile) {
     EXPECT_EQ(text, e->text);
     EXPECT_EQ(textOwner, std::make_pair(int{e->groupRaw}, int{e->number}));
 
+    // Quiescent values reach a client only once one asked for them.
+    services.Send(link::QuiescentValue(true, e->groupRaw, e->number));
     ASSERT_TRUE(services.Send(LineReadout(e->place, e->lineInPlace)));
     const int onLine = static_cast<int>(std::count_if(
         model.elements.begin(), model.elements.end(),
         [&](const Element& x) { return x.place == e->place && x.lineInPlace == e->lineInPlace; }));
     ASSERT_TRUE(Run([&] { return answers[AnswerKind::LineReadoutProgress] == 2; }));
     EXPECT_EQ(answers[AnswerKind::LineReadoutElement], onLine);
-
-    // Quiescent values reach a client only once one asked for them.
-    services.Send(link::QuiescentValue(true, e->groupRaw, e->number));
-    services.Send(EventMemoryRead());
-    ASSERT_TRUE(Run([&] { return events == 2; }));
     EXPECT_EQ(answers[AnswerKind::QuiescentValue], 0);
-    services.Subscribe(
-        this, {AnswerKind::QuiescentValue, AnswerKind::DisplayFill, AnswerKind::DisplayText});
+
+    services.Subscribe(this, {AnswerKind::QuiescentValue, AnswerKind::DisplayFill,
+                              AnswerKind::DisplayText, AnswerKind::EventMemory});
     services.Send(link::QuiescentValue(true, e->groupRaw, e->number));
     ASSERT_TRUE(Run([&] { return answers[AnswerKind::QuiescentValue] == 1; }));
     EXPECT_EQ(quiescent.groupIndex, e->groupRaw);
     EXPECT_EQ(quiescent.element, e->number);
 
-    services.Send(KeyPress(0x3B));
+    services.Send(KeyPress(0x42));  // "Rückstellen": the panel shows its home page
     ASSERT_TRUE(Run([&] { return answers[AnswerKind::DisplayText] >= 4; }));
     EXPECT_GE(answers[AnswerKind::DisplayFill], 1);
+
+    services.Send(EventMemoryRead());
+    ASSERT_TRUE(Run([&] { return events == 2; }));
 
     pc.Send(ElementStateRequest(e->groupRaw, e->number));
     ASSERT_TRUE(Run([&] { return !element.empty(); }));
