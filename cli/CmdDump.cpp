@@ -1,10 +1,16 @@
 // merlux-cli dump FILE: the installation model of a programming file as one JSON object
 // (keys in README.md, "Programming files and examples"). A rejected file prints the
 // program's file error on stderr, exits 2 and prints nothing on stdout.
+#include <charconv>
 #include <iostream>
-#include <nlohmann/json.hpp>
+#include <concepts>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Command.h"
+#include "base/CodePage.h"
 #include "model/Decoders.h"
 #include "model/ProgrammingFile.h"
 #include "model/StartValues.h"
@@ -13,125 +19,292 @@
 namespace merlux::cli {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// JSON written as it goes, to stdout in pieces: no tree of the model and no whole text of
+// it in memory. The layout is that of a pretty-printed JSON tree with one blank an indent
+// level: members one a line, ": " after keys, "{}" and "[]" for empty ones.
+class JsonOut {
+public:
+    ~JsonOut() { Flush(); }
 
-template <typename Container>
-Json Strings(const Container& c) {
-    Json a = Json::array();
-    for (const auto& s : c) a.push_back(s);
-    return a;
-}
-
-Json ControlRows(const std::array<ControlRow, 255>& rows) {
-    Json a = Json::array();
-    for (const ControlRow& r : rows) {
-        a.push_back({{"index", r.index},
-                     {"number", r.number},
-                     {"text", r.text},
-                     {"kind", r.KindText()},
-                     {"outputs", r.outputs}});
+    void BeginObject() { Open('{'); }
+    void EndObject() { Close('}'); }
+    void BeginArray() { Open('['); }
+    void EndArray() { Close(']'); }
+    void Key(std::string_view key) {
+        Next();
+        String(key);
+        out_ += ": ";
+        afterKey_ = true;
     }
-    return a;
-}
 
-Json Dump(const Installation& m) {
-    const HeaderValues& h = m.header;
-    Json j;
-    j["file"] = {{"path", m.path.string()},
-                 {"version", h.fileVersion},
-                 {"panelTypeByte", h.panelTypeByte},
-                 {"panelType", h.panelType},
-                 {"groupBase", h.groupBase},
-                 {"controlBase", h.controlBase},
-                 {"alarmBase", h.alarmBase},
-                 {"installationName", h.installationName}};
-    Json places = Json::array();
-    for (const Place& p : m.places) {
-        Json lines = Json::array();
-        for (int j2 = 1; j2 <= kLinesPerPlace; ++j2) {
-            const Line& l = m.LineAt(kLinesPerPlace * (p.place - 1) + j2);
-            lines.push_back({{"line", l.line},
-                             {"lineInPlace", l.lineInPlace},
-                             {"count", l.count},
-                             {"kind", l.kind},
-                             {"kindName", l.kindName}});
+    void Value(std::string_view s) {
+        Next();
+        String(s);
+    }
+    void Value(const std::string& s) { Value(std::string_view(s)); }
+    void Value(const char* s) { Value(std::string_view(s)); }
+    void Value(bool b) {
+        Next();
+        out_ += b ? "true" : "false";
+    }
+    template <std::integral T>
+    void Value(T n) {
+        Next();
+        char buf[24];
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+    }
+    template <typename Range>
+        requires requires(const Range& r) { r.begin(); r.end(); }
+    void Value(const Range& items) {
+        BeginArray();
+        for (const auto& item : items) Value(item);
+        EndArray();
+    }
+    template <typename T>
+    void Member(std::string_view key, const T& value) {
+        Key(key);
+        Value(value);
+    }
+
+private:
+    void Open(char bracket) {
+        Next();
+        out_ += bracket;
+        empty_.push_back(true);
+    }
+    void Close(char bracket) {
+        const bool wasEmpty = empty_.back();
+        empty_.pop_back();
+        if (!wasEmpty) {
+            out_ += '\n';
+            out_.append(empty_.size(), ' ');
         }
-        places.push_back(
-            {{"place", p.place}, {"type", p.type}, {"moduleName", p.moduleName}, {"lines", lines}});
+        out_ += bracket;
+        if (empty_.empty()) out_ += '\n';
+        if (out_.size() >= kFlushAt) Flush();
     }
-    j["places"] = places;
-    Json elements = Json::array();
+    // Before a value: the separator and indent of a new member, unless it follows its key.
+    void Next() {
+        if (afterKey_) {
+            afterKey_ = false;
+            return;
+        }
+        if (empty_.empty()) return;
+        out_ += empty_.back() ? "\n" : ",\n";
+        empty_.back() = false;
+        out_.append(empty_.size(), ' ');
+    }
+    // Escaped as JSON escapes strings; a malformed UTF-8 byte becomes U+FFFD.
+    void String(std::string_view utf8) {
+        out_ += '"';
+        for (size_t i = 0; i < utf8.size();) {
+            const char32_t c = NextUtf8(utf8, i);
+            switch (c) {
+                case '"': out_ += "\\\""; break;
+                case '\\': out_ += "\\\\"; break;
+                case '\b': out_ += "\\b"; break;
+                case '\f': out_ += "\\f"; break;
+                case '\n': out_ += "\\n"; break;
+                case '\r': out_ += "\\r"; break;
+                case '\t': out_ += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        static constexpr char kHex[] = "0123456789abcdef";
+                        out_ += "\\u00";
+                        out_ += kHex[c >> 4];
+                        out_ += kHex[c & 0xF];
+                    } else {
+                        AppendUtf8(out_, c);
+                    }
+            }
+        }
+        out_ += '"';
+    }
+    void Flush() {
+        std::fwrite(out_.data(), 1, out_.size(), stdout);
+        out_.clear();
+    }
+
+    static constexpr size_t kFlushAt = 64 * 1024;
+    std::string out_;
+    std::vector<bool> empty_;  // per open object or array: nothing in it yet
+    bool afterKey_ = false;
+};
+
+void ControlRows(JsonOut& j, const std::array<ControlRow, 255>& rows) {
+    j.BeginArray();
+    for (const ControlRow& r : rows) {
+        j.BeginObject();
+        j.Member("index", r.index);
+        j.Member("number", r.number);
+        j.Member("text", r.text);
+        j.Member("kind", r.KindText());
+        j.Member("outputs", r.outputs);
+        j.EndObject();
+    }
+    j.EndArray();
+}
+
+void Dump(JsonOut& j, const Installation& m) {
+    const HeaderValues& h = m.header;
+    j.BeginObject();
+    j.Key("file");
+    j.BeginObject();
+    j.Member("path", m.path.string());
+    j.Member("version", h.fileVersion);
+    j.Member("panelTypeByte", h.panelTypeByte);
+    j.Member("panelType", h.panelType);
+    j.Member("groupBase", h.groupBase);
+    j.Member("controlBase", h.controlBase);
+    j.Member("alarmBase", h.alarmBase);
+    j.Member("installationName", h.installationName);
+    j.EndObject();
+
+    j.Key("places");
+    j.BeginArray();
+    for (const Place& p : m.places) {
+        j.BeginObject();
+        j.Member("place", p.place);
+        j.Member("type", p.type);
+        j.Member("moduleName", p.moduleName);
+        j.Key("lines");
+        j.BeginArray();
+        for (int n = 1; n <= kLinesPerPlace; ++n) {
+            const Line& l = m.LineAt(kLinesPerPlace * (p.place - 1) + n);
+            j.BeginObject();
+            j.Member("line", l.line);
+            j.Member("lineInPlace", l.lineInPlace);
+            j.Member("count", l.count);
+            j.Member("kind", l.kind);
+            j.Member("kindName", l.kindName);
+            j.EndObject();
+        }
+        j.EndArray();
+        j.EndObject();
+    }
+    j.EndArray();
+
+    j.Key("elements");
+    j.BeginArray();
     for (const Element& e : m.elements) {
-        elements.push_back({{"line", e.line},
-                            {"pos", e.pos},
-                            {"type", e.type},
-                            {"typeName", e.TypeName()},
-                            {"short", e.ShortName()},
-                            {"text", e.text},
-                            {"groupRaw", e.groupRaw},
-                            {"number", e.number},
-                            {"addr", e.addr},
-                            {"paramA", e.paramA},
-                            {"paramB", e.paramB},
-                            {"paramAName", ParamAName(e.paramA)},
-                            {"paramBName", ParamBName(e.paramB)}});
+        j.BeginObject();
+        j.Member("line", e.line);
+        j.Member("pos", e.pos);
+        j.Member("type", e.type);
+        j.Member("typeName", e.TypeName());
+        j.Member("short", e.ShortName());
+        j.Member("text", e.text);
+        j.Member("groupRaw", e.groupRaw);
+        j.Member("number", e.number);
+        j.Member("addr", e.addr);
+        j.Member("paramA", e.paramA);
+        j.Member("paramB", e.paramB);
+        j.Member("paramAName", ParamAName(e.paramA));
+        j.Member("paramBName", ParamBName(e.paramB));
+        j.EndObject();
     }
-    j["elements"] = elements;
-    j["typeCounts"] = m.typeCounts;
-    j["elementTotal"] = m.elementTotal;
-    j["ungrouped"] = m.ungrouped;
-    Json groups = Json::array();
+    j.EndArray();
+    j.Member("typeCounts", m.typeCounts);
+    j.Member("elementTotal", m.elementTotal);
+    j.Member("ungrouped", m.ungrouped);
+
+    j.Key("groups");
+    j.BeginArray();
     for (const GroupRow& g : m.groups) {
-        groups.push_back({{"index", g.index}, {"raw", g.raw}, {"columns", Strings(g.columns)}});
+        j.BeginObject();
+        j.Member("index", g.index);
+        j.Member("raw", g.raw);
+        j.Member("columns", g.columns);
+        j.EndObject();
     }
-    j["groups"] = groups;
-    j["freeGroups"] = m.freeGroups;
-    j["usedGroups"] = m.usedGroups;
-    Json links = Json::array();
+    j.EndArray();
+    j.Member("freeGroups", m.freeGroups);
+    j.Member("usedGroups", m.usedGroups);
+
+    j.Key("controlLinks");
+    j.BeginArray();
     for (const ControlLink& l : m.links) {
         if (!l.InUse()) continue;
-        links.push_back({{"number", l.number}, {"raw", l.raw}, {"columns", Strings(l.columns)}});
+        j.BeginObject();
+        j.Member("number", l.number);
+        j.Member("raw", l.raw);
+        j.Member("columns", l.columns);
+        j.EndObject();
     }
-    j["controlLinks"] = links;
-    j["linkCount"] = m.linkCount;
-    Json outputs = Json::array();
+    j.EndArray();
+    j.Member("linkCount", m.linkCount);
+
+    j.Key("outputs");
+    j.BeginArray();
     for (const OutputRecord& o : m.outputs) {
-        outputs.push_back({{"number", o.number}, {"name", o.name}, {"view", Strings(o.view)}});
+        j.BeginObject();
+        j.Member("number", o.number);
+        j.Member("name", o.name);
+        j.Member("view", o.view);
+        j.EndObject();
     }
-    j["outputs"] = outputs;
-    Json elementOutputs = Json::array();
-    for (const ElementOutput& e : m.elementOutputs) elementOutputs.push_back(Strings(e));
-    j["elementOutputs"] = elementOutputs;
-    j["controls"] = ControlRows(m.controls);
-    j["alarms"] = ControlRows(m.alarms);
-    Json manual = Json::array();
+    j.EndArray();
+    j.Member("elementOutputs", m.elementOutputs);
+    j.Key("controls");
+    ControlRows(j, m.controls);
+    j.Key("alarms");
+    ControlRows(j, m.alarms);
+
+    j.Key("manualAlarms");
+    j.BeginArray();
     for (const ManualAlarm& a : m.manualAlarms) {
-        manual.push_back({{"number", a.number}, {"text", a.text}});
+        j.BeginObject();
+        j.Member("number", a.number);
+        j.Member("text", a.text);
+        j.EndObject();
     }
-    j["manualAlarms"] = manual;
-    j["infoTexts"] = Strings(m.infoTexts);
-    Json entries = Json::array();
+    j.EndArray();
+    j.Member("infoTexts", m.infoTexts);
+
+    j.Key("timeProgram");
+    j.BeginObject();
+    j.Member("complete", m.timeProgram.complete);
+    j.Key("entries");
+    j.BeginArray();
     for (const TimeEntry& t : m.timeProgram.entries) {
-        entries.push_back({{"time", t.TimeText()}, {"day", t.DayText()}});
+        j.BeginObject();
+        j.Member("time", t.TimeText());
+        j.Member("day", t.DayText());
+        j.EndObject();
     }
-    j["timeProgram"] = {{"complete", m.timeProgram.complete}, {"entries", entries}};
+    j.EndArray();
+    j.EndObject();
+
     const auto bytes = m.image->Bytes();
-    Json start = Json::object();
+    j.Key("startValues");
+    j.BeginObject();
     for (const auto& [key, value] : StartValuesDump(bytes)) {
-        std::visit([&](const auto& v) { start[key] = v; }, value);
+        j.Key(key);
+        std::visit([&](const auto& v) { j.Value(v); }, value);
     }
-    j["startValues"] = start;
-    Json summer = Json::array();
+    j.EndObject();
+
+    j.Key("summerTime");
+    j.BeginArray();
     for (const SummerRow& r : ReadSummerTable(bytes)) {
-        summer.push_back({{"start", r.start}, {"end", r.end}});
+        j.BeginObject();
+        j.Member("start", r.start);
+        j.Member("end", r.end);
+        j.EndObject();
     }
-    j["summerTime"] = summer;
-    Json detectors = Json::array();
+    j.EndArray();
+
+    j.Key("detectorList");
+    j.BeginArray();
     for (const DetectorRow& d : m.detectorList) {
-        detectors.push_back({{"group", d.group}, {"element", d.element}, {"text", d.text}});
+        j.BeginObject();
+        j.Member("group", d.group);
+        j.Member("element", d.element);
+        j.Member("text", d.text);
+        j.EndObject();
     }
-    j["detectorList"] = detectors;
-    return j;
+    j.EndArray();
+    j.EndObject();
 }
 
 int RunDump(const std::vector<std::string>& args) {
@@ -145,8 +318,8 @@ int RunDump(const std::vector<std::string>& args) {
                   << "merlux-cli dump: " << args[0] << ": " << r.failure->reason << "\n";
         return kExitFailed;
     }
-    std::cout << Dump(*r.installation).dump(1, ' ', false, Json::error_handler_t::replace)
-              << "\n";
+    JsonOut out;
+    Dump(out, *r.installation);
     return kExitOk;
 }
 

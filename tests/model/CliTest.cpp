@@ -135,6 +135,31 @@ TEST(CliTest, DumpOfAVolmar1000AndOfTheMaximalFile) {
     EXPECT_EQ(d["file"]["installationName"].get<std::string>().size(), 65u);  // 64 bytes, one ü
 }
 
+// dump writes its JSON as it goes; it must still be laid out as a pretty-printed tree with
+// one blank an indent, escapes included: read back and printed again, it is the same text.
+TEST(CliTest, DumpIsLaidOutAsAPrettyPrintedTree) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "model_cli_layout";
+    std::filesystem::create_directories(dir);
+    auto image = ReadWholeFile(kExamples / "volmar1000.big");
+    ASSERT_TRUE(image);
+    const std::string name = "A\x08" "B\x0C\"\\\x01\x1F\x7F\x81";  // 0x81 is OEM "ü"
+    std::copy(name.begin(), name.end(), image->begin() + 246135);
+    const auto patched = dir / "escapes.big";
+    ASSERT_EQ(WriteFileAtomically(patched, std::string(image->begin(), image->end())), "");
+    for (const auto& file : {kExamples / "maximal.big", kExamples / "volmar3000.big", patched}) {
+        SCOPED_TRACE(file.string());
+        const CliRun r = RunCli("dump '" + file.string() + "'");
+        ASSERT_EQ(r.exit, 0);
+        const auto tree = nlohmann::ordered_json::parse(r.out);
+        EXPECT_EQ(tree.dump(1) + "\n", r.out);
+        if (file == patched) {
+            EXPECT_EQ(tree["file"]["installationName"].get<std::string>().substr(0, 11),
+                      "A\bB\f\"\\\x01\x1F\x7F\xC3\xBC");
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(CliTest, RejectedFilesPrintTheFileErrorAndNothingOnStdout) {
     const auto dir = std::filesystem::path(::testing::TempDir()) / "model_cli";
     std::filesystem::create_directories(dir);
