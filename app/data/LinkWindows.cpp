@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "app/LangQt.h"
+#include "app/service/FrmBed.h"
 
 namespace merlux {
 
@@ -61,6 +62,11 @@ void FrmAusgaenge::ClickRow(int row) {
     const auto& cells = grid_->Model()->Grid().rows[static_cast<size_t>(row)].cells;
     const shell::OutputClick click = shell::OutputRowClick(installation_, cells);
     if (!click.lamps.empty()) {
+        // The LED panel shows the lamps of that output number; one panel at a time.
+        if (leds_) leds_->close();
+        leds_ = new app::FrmBed(grid_->Model()->Cell(row, 3).toInt(), this);
+        leds_->setAttribute(Qt::WA_DeleteOnClose);
+        leds_->show();
         emit lampsRequested(click.lamps);
     } else if (click.node) {
         shell::TreeMarks marks;

@@ -6,9 +6,11 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <vector>
 
 #include "app/data/DataWindow.h"
+#include "app/service/FrmBed.h"
 #include "app/widgets/DataGrid.h"
 #include "model/Installation.h"
 #include "model/OverviewTrees.h"
@@ -45,6 +47,8 @@ class FrmAusgaenge : public DataWindow {
     explicit FrmAusgaenge(const Installation& m, QWidget* parent = nullptr);
     DataGrid* Grid() const { return grid_; }
     void ClickRow(int row);
+    // The LED panel a click on a panel output opened (nullptr before).
+    app::FrmBed* Leds() const { return leds_; }
 
   signals:
     // A panel output: the LED panel is shown with these lamps lit.
@@ -55,6 +59,7 @@ class FrmAusgaenge : public DataWindow {
   private:
     Tree installation_;
     DataGrid* grid_;
+    QPointer<app::FrmBed> leds_;
 };
 
 }  // namespace merlux

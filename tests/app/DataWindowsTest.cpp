@@ -16,6 +16,8 @@
 #include "app/data/LinkWindows.h"
 #include "app/data/SummerWindows.h"
 #include "app/data/TableWindows.h"
+#include "app/service/FrmBed.h"
+#include "app/service/PanelParts.h"
 #include "base/LangText.h"
 #include "base/Rtf.h"
 #include "model/ProgrammingFile.h"
@@ -134,6 +136,8 @@ TEST_F(DataWindows, OutputRowsLightTheLedPanelOrFindTheElement) {
                                              {2, shell::LampColour::Red},
                                              {3, shell::LampColour::Red},
                                              {4, shell::LampColour::Red}}));
+    ASSERT_NE(w.Leds(), nullptr);
+    for (int led = 1; led <= 16; ++led) EXPECT_EQ(w.Leds()->Led(led)->Lit(), led <= 4) << led;
     const int elementRow = RowWith(w.Grid(), 1, "Elementausgang Platz 1");
     ASSERT_GE(elementRow, 0);
     w.ClickRow(elementRow);
