@@ -34,6 +34,9 @@ FrmMelder::FrmMelder(const Installation& m, QWidget* parent)
     status->addWidget(progressCaption_);
     status->addWidget(progressLabel_);
     status->addWidget(progress_, 1);
+    elementLabel_ = new QLabel(this);
+    elementLabel_->setObjectName("element");
+    status->addWidget(elementLabel_);
     body_->addLayout(status);
     for (QWidget* w : {static_cast<QWidget*>(progressCaption_), static_cast<QWidget*>(progress_)}) {
         w->hide();
@@ -117,6 +120,7 @@ void FrmMelder::ShowTable() {
 }
 
 void FrmMelder::ShowList() {
+    StopReading();
     table_->hide();
     quiescent_->hide();
     list_->show();
@@ -133,8 +137,49 @@ bool FrmMelder::Save(const QString& path) {
 }
 
 void FrmMelder::ReadQuiescentValues() {
-    if (!portOpen || !portOpen()) return ShowMessage(TextOr(1143));
-    NotAvailableYet(quiescent_->text());
+    if (!services_ || !services_->PortOpen()) return ShowMessage(TextOr(1143));
+    StopReading();
+    BuildNow();
+    const int rows = table_->Model()->rowCount();
+    for (int r = 0; r < rows; ++r) table_->Model()->SetCell(r, 5, "");
+    progress_->setRange(0, std::max(0, rows - 1));
+    progress_->setValue(0);
+    progressLabel_->setText(QString("0/%1").arg(rows));
+    progressCaption_->show();
+    progress_->show();
+    service::DetectorBatch::Events events;
+    events.stored = [this](size_t row, const std::string& text) {
+        table_->Model()->SetCell(static_cast<int>(row), 5, text);
+        progress_->setValue(static_cast<int>(row));
+    };
+    events.progress = [this](int answered, int total, long group, int element) {
+        progressLabel_->setText(QString("%1/%2").arg(answered).arg(total));
+        elementLabel_->setText(QString("%1/%2").arg(group).arg(element));
+    };
+    events.finished = [this] {
+        if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    };
+    batch_ = std::make_unique<service::DetectorBatch>(
+        model_, [this](const link::CommandTelegram& c) { return services_->Send(c); },
+        std::move(events));
+    services_->Subscribe(batch_.get(), {service::AnswerKind::QuiescentValue});
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (!batch_->Start()) StopReading();
+}
+
+void FrmMelder::StopReading() {
+    if (!batch_) return;
+    if (services_) services_->Unsubscribe(batch_.get());
+    batch_->Stop();
+    batch_.reset();
+}
+
+FrmMelder::~FrmMelder() { StopReading(); }
+
+void FrmMelder::closeEvent(QCloseEvent* event) {
+    // "OK" and the close command end the reading; later answers go nowhere.
+    StopReading();
+    DataWindow::closeEvent(event);
 }
 
 }  // namespace merlux

@@ -8,11 +8,14 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "app/data/DataWindow.h"
 #include "app/widgets/DataGrid.h"
 #include "base/Rtf.h"
 #include "model/Installation.h"
+#include "service/DetectorBatch.h"
+#include "service/ServiceLink.h"
 
 namespace merlux {
 
@@ -20,6 +23,7 @@ class FrmMelder : public DataWindow {
     Q_OBJECT
   public:
     explicit FrmMelder(const Installation& m, QWidget* parent = nullptr);
+    ~FrmMelder() override;
 
     // Builds list and table (once; the window does it half a second after it opens).
     void BuildNow();
@@ -28,10 +32,12 @@ class FrmMelder : public DataWindow {
     void ShowList();
     // "Speichern" to `path`; false after a message.
     bool Save(const QString& path);
-    // "Ruhewert": reads every detector's quiescent value from the panel.
+    // "Ruhewert": reads every detector's quiescent value from the panel, one request at a
+    // time; switching to the list or closing the window stops it.
     void ReadQuiescentValues();
-    // Whether the serial port is open (the link session tells); closed without one.
-    std::function<bool()> portOpen;
+    // The link's service door; without one the port counts as closed (text 1143).
+    void SetServices(service::ServiceLink* services) { services_ = services; }
+    bool Reading() const { return batch_ && batch_->Running(); }
 
     QTextEdit* List() const { return list_; }
     DataGrid* Table() const { return table_; }
@@ -42,9 +48,11 @@ class FrmMelder : public DataWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void BuildList();
+    void StopReading();
 
     const Installation model_;  // a copy: the window may outlive the main window's model
     bool built_ = false;
@@ -57,6 +65,9 @@ class FrmMelder : public DataWindow {
     QLabel* progressLabel_;
     QProgressBar* progress_;
     QTimer buildTimer_;
+    QLabel* elementLabel_;
+    service::ServiceLink* services_ = nullptr;
+    std::unique_ptr<service::DetectorBatch> batch_;
 };
 
 }  // namespace merlux

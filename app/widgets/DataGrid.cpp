@@ -53,6 +53,14 @@ void GridModel::ClearMarks() {
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
+void GridModel::SetCell(int row, int column, const std::string& text) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
+    auto& cells = grid_.rows[static_cast<size_t>(row)].cells;
+    if (cells.size() <= static_cast<size_t>(column)) cells.resize(static_cast<size_t>(column) + 1);
+    cells[static_cast<size_t>(column)] = text;
+    emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+}
+
 QString GridModel::Cell(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0) return {};
     const auto& cells = grid_.rows[static_cast<size_t>(row)].cells;

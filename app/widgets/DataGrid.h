@@ -24,6 +24,8 @@ class GridModel : public QAbstractTableModel {
     void MarkCells(int row, int firstColumn, int lastColumn, uint32_t colour);
     void ClearMarks();
     QString Cell(int row, int column) const;
+    // Replaces one cell's text (a value read while the window is open).
+    void SetCell(int row, int column, const std::string& text);
     // Cells of `column` show the picture `picture(cell text)` instead of their text.
     void SetDecoration(int column, std::function<QIcon(const QString&)> picture);
 

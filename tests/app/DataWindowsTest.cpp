@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "app/data/FrmMelder.h"
 #include "app/data/FrmStartwerte.h"
@@ -20,8 +21,12 @@
 #include "app/service/PanelParts.h"
 #include "base/LangText.h"
 #include "base/Rtf.h"
+#include "link/ModelInstallation.h"
+#include "model/OverviewTrees.h"
 #include "model/ProgrammingFile.h"
 #include "model/StartValues.h"
+#include "service/ServiceLink.h"
+#include "tools/panelsim/VirtualLine.h"
 
 namespace merlux {
 namespace {
@@ -279,6 +284,47 @@ TEST_F(DataWindows, DetectorOverviewListTableAndRtf) {
     const std::string rtf{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(rtf, RtfRichDocument(w.Document()));
     EXPECT_FALSE(w.Save(QString::fromStdString((dir / "fehlt" / "liste.rtf").string())));
+}
+
+TEST_F(DataWindows, QuiescentValuesOfEveryDetectorFromTheSimulatedPanel) {
+    const Installation m = Load(ExamplePath("volmar3000.big"));
+    const OverviewTrees trees = BuildOverviewTrees(m);
+    const link::ModelInstallation facts(m, trees);
+    panelsim::VirtualLine line(m, facts);
+    service::ServiceLink services;
+    services.Attach(&line.Pc());
+    ASSERT_EQ(line.Pc().ConnectButton(), link::ConnectOutcome::Connected);
+    ASSERT_TRUE(line.RunUntil([&] { return line.Pc().PanelOnline(); }, 10000));
+    line.PanelCommand("quiescent-interval 20");
+
+    FrmMelder w(m);
+    w.SetServices(&services);
+    w.ShowTable();
+    w.ReadQuiescentValues();
+    ASSERT_TRUE(w.Reading());
+    ASSERT_TRUE(line.RunUntil([&] { return !w.Reading(); }, 120000));
+    GridModel* t = w.Table()->Model();
+    EXPECT_EQ(w.ProgressLabel()->text(), QString("%1/%1").arg(t->rowCount()));
+    const std::regex plain("-?[0-9]+"), multi("[0-9]+ C/-?[0-9]+");
+    int multisensors = 0;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const bool ms = t->Cell(r, 3) == "MS";
+        multisensors += ms;
+        EXPECT_TRUE(std::regex_match(t->Cell(r, 5).toStdString(), ms ? multi : plain))
+            << "row " << r << ": " << t->Cell(r, 5).toStdString();
+    }
+    EXPECT_GT(multisensors, 0);
+
+    // Closing the window stops the requests: no more reach the panel.
+    w.ReadQuiescentValues();
+    line.Run(200);
+    ASSERT_TRUE(w.Reading());
+    w.close();
+    EXPECT_FALSE(w.Reading());
+    line.Run(200);  // the request on the line when it closed
+    const int asked = line.Panel().CommandsReceived(0x6F);
+    line.Run(3000);
+    EXPECT_EQ(line.Panel().CommandsReceived(0x6F), asked);
 }
 
 TEST_F(DataWindows, IdentifiersAndErrorCodes) {
