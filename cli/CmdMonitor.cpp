@@ -23,6 +23,7 @@
 #include "link/PanelLink.h"
 #include "model/OverviewTrees.h"
 #include "model/ProgrammingFile.h"
+#include "service/PanelInfo.h"
 
 namespace merlux::cli {
 namespace {
@@ -83,6 +84,9 @@ class JsonPrinter : public LinkObserver {
         if (v == PanelValue::PanelTexts) name += "[" + std::to_string(index) + "]";
         Print("{\"t\":\"value\",\"name\":" + Json(name) +
               ",\"value\":" + Json(PanelValueText(link_.Values(), v, index)) + "}");
+        if (v == PanelValue::PanelAlarmCount && link_.Values().panelAlarmCount) {
+            AlarmCounterLine(0, *link_.Values().panelAlarmCount);
+        }
     }
     void EventLogLine(LogCategory, const std::string& line) override {
         Print("{\"t\":\"log\",\"text\":" + Json(line) + "}");
@@ -102,8 +106,36 @@ class JsonPrinter : public LinkObserver {
               Json(n.caption + "\n" + n.text + (n.details.empty() ? "" : "\n" + n.details)) + "}");
     }
 
+    // The customer text being read, as the JSON line names it.
+    void SetCustomerTarget(std::string fields) { customerTarget_ = std::move(fields); }
+    void CustomerTextRead(const std::string& part1, const std::string& part2) override {
+        Print("{\"t\":\"customerText\"," + customerTarget_ + ",\"text\":" + Json(part1 + part2) +
+              "}");
+    }
+    void GroupAlarmCount(int groupIndex, long count) override {
+        if (groupIndex == 0) return;  // the total comes as the value PanelAlarmCount
+        AlarmCounterLine(ShownGroup(groupIndex, link_.Facts().GroupBase()), count);
+    }
+    void EventMemoryStart(long events) override {
+        Print("{\"t\":\"eventMemory\",\"op\":\"start\",\"events\":" + std::to_string(events) + "}");
+    }
+    void EventMemoryText(const std::string& append, long) override {
+        Print("{\"t\":\"eventMemory\",\"op\":\"record\",\"events\":" +
+              std::to_string(link_.Values().eventCounter - 1) + ",\"text\":" + Json(append) + "}");
+    }
+    void EventMemoryEnd(const std::string& append) override {
+        Print("{\"t\":\"eventMemory\",\"op\":\"end\",\"events\":" +
+              std::to_string(link_.Values().eventCounter - 1) + ",\"text\":" + Json(append) + "}");
+    }
+
   private:
+    static void AlarmCounterLine(long group, long count) {
+        Print("{\"t\":\"alarmCounter\",\"group\":" + std::to_string(group) +
+              ",\"count\":" + std::to_string(count) + "}");
+    }
+
     const PanelLink& link_;
+    std::string customerTarget_ = "\"object\":\"element\"";
     int currentStep_ = 0;
     std::map<std::pair<std::string, std::string>, std::string> texts_;
 };
@@ -132,7 +164,8 @@ std::vector<std::string> Words(const std::string& line) {
 
 class Monitor {
   public:
-    Monitor(PanelLink& link, const link::Installation& facts) : link_(link), facts_(facts) {}
+    Monitor(PanelLink& link, const link::Installation& facts, JsonPrinter& printer)
+        : link_(link), facts_(facts), printer_(printer) {}
 
     // Runs one command line; returns an error text or "".
     std::string Run(const std::string& line, bool& disconnect) {
@@ -206,6 +239,14 @@ class Monitor {
             if (!CustomerTarget(number, byte9, next)) return bad;
             if (!write) {
                 if (words_.size() != next) return bad;
+                std::string fields = "\"object\":" + Json(words_[1]);
+                for (size_t i = 2; i < next; ++i) {
+                    static const char* names[2][2] = {{"group", "element"}, {"number", ""}};
+                    const bool element = words_[1] == "element" || words_[1] == "group";
+                    fields += std::string(",\"") + names[element ? 0 : 1][i - 2] +
+                              "\":" + std::to_string(std::stol(words_[i]));
+                }
+                printer_.SetCustomerTarget(fields);
                 link_.RequestCustomerText(number, byte9);
                 return "";
             }
@@ -224,6 +265,23 @@ class Monitor {
             t = EventMemoryRead();
         } else if (c == "SetTime" && Args(2) && Num(1, g, 0, 23) && Num(2, e, 0, 59)) {
             t = SetTime(static_cast<int>(g), static_cast<int>(e));
+        } else if (c == "EventMemoryDelete" && Args(0)) {
+            for (const CommandTelegram& d : service::EventMemoryDeleteCommands()) link_.Send(d);
+            return "";
+        } else if (c == "ClockFromPc" && Args(0)) {
+            const std::string date = LocalTimeText("%d.%m.%Y"), time = LocalTimeText("%H:%M:%S");
+            const int weekday = std::stoi(LocalTimeText("%u"));  // 1 = Monday
+            for (const CommandTelegram& d : service::ClockCommands(
+                     service::SelectionFromPc(date, time, weekday, service::kNoClock))) {
+                link_.Send(d);
+            }
+            return "";
+        } else if (c == "PanelInfo" && Args(0)) {
+            for (const CommandTelegram& d :
+                 service::OpeningRequests(link_.Values().cpuVersionText)) {
+                link_.Send(d);
+            }
+            return "";
         } else if (c == "SetDate" && Args(4)) {
             long y = 0, m = 0, d = 0, wd = 0;
             if (!Num(1, y, 0, 99) || !Num(2, m, 1, 12) || !Num(3, d, 1, 31) || !Num(4, wd, 0, 6)) {
@@ -287,6 +345,7 @@ class Monitor {
                                       "AccessLock",        "AlarmCounter",   "CustomerTextRequest",
                                       "CustomerTextWrite", "LineReadout",    "QuiescentValue",
                                       "EventMemoryRead",   "SetTime",        "SetDate",
+                                      "EventMemoryDelete", "ClockFromPc",    "PanelInfo",
                                       "Disconnect"};
         for (const char* k : known) {
             if (c == k) return true;
@@ -296,6 +355,7 @@ class Monitor {
 
     PanelLink& link_;
     const link::Installation& facts_;
+    JsonPrinter& printer_;
     std::vector<std::string> words_;
 };
 
@@ -370,7 +430,7 @@ int RunMonitor(const std::vector<std::string>& args) {
         leaving = true;  // CloseLink() runs in 500 ms and ends the run
     }
 
-    Monitor monitor(link, facts);
+    Monitor monitor(link, facts, printer);
     std::string buffer;
     fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
     QSocketNotifier input(0, QSocketNotifier::Read);

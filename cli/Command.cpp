@@ -70,4 +70,19 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
     return parsed;
 }
 
+std::string OptionValues(const std::vector<std::string>& args,
+                         const std::vector<std::string>& valueOptions,
+                         std::map<std::string, std::string>& values) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (std::find(valueOptions.begin(), valueOptions.end(), args[i]) == valueOptions.end()) {
+            return args[i].rfind("-", 0) == 0 ? "unknown option " + args[i]
+                                              : "unexpected argument " + args[i];
+        }
+        if (i + 1 >= args.size()) return args[i] + " needs a value";
+        values[args[i]] = args[i + 1];
+        ++i;
+    }
+    return "";
+}
+
 }  // namespace merlux::cli

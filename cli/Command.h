@@ -1,8 +1,8 @@
 // merlux-cli sub-commands: each lives in its own file and registers itself here.
 #pragma once
 
-#include <functional>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +47,11 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
                      const std::vector<std::string>& valueOptions,
                      const std::vector<std::string>& flagOptions = {},
                      const std::vector<std::string>& listOptions = {});
+
+// Options that each take one value, and nothing else; "" or the usage error.
+std::string OptionValues(const std::vector<std::string>& args,
+                         const std::vector<std::string>& valueOptions,
+                         std::map<std::string, std::string>& values);
 
 struct Register {
     explicit Register(Command c) { Commands()[c.name] = std::move(c); }

@@ -411,8 +411,15 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
     ++received_[code];
     switch (code) {
         case 0x11:  // initialisation request: clock, file, confirmation
-            if (initialised_) {
-                initialised_ = false;  // the PC leaves or starts again
+            // Sequence 1 is a PC that has just opened its port: what was still queued for
+            // one that left (a handshake it never took) is dropped.
+            if (t[4] == 1) {
+                outbox_.clear();
+                handshakeStarted_ = false;
+                nextVersionMs_ = 0;
+            }
+            if (initialised_) {  // the PC leaves or starts again
+                initialised_ = false;
                 handshakeStarted_ = false;
             }
             if (!handshakeStarted_) {
