@@ -75,11 +75,11 @@ void FrmLinieAuslesen::Start() {
     notice_->show();
 }
 
-void FrmLinieAuslesen::Progress(std::span<const uint8_t> telegram) {
+void FrmLinieAuslesen::Progress(const service::LineReadoutProgressAnswer& telegram) {
     if (session_.Progress(telegram) == service::ReadoutProgress::Finished) notice_->hide();
 }
 
-void FrmLinieAuslesen::Element(std::span<const uint8_t> telegram) {
+void FrmLinieAuslesen::Element(const service::LineReadoutElementAnswer& telegram) {
     const service::ReadoutElement e = session_.Element(telegram);
     if (!root_) root_ = new QTreeWidgetItem(tree_, {QString()});
     auto* node = new QTreeWidgetItem(root_, {QString::fromStdString(e.text)});

@@ -25,8 +25,14 @@ class FrmLinieAuslesen : public QWidget {
     ~FrmLinieAuslesen() override;
 
     void Start();
-    void Progress(std::span<const uint8_t> telegram);
-    void Element(std::span<const uint8_t> telegram);
+    void Progress(const service::LineReadoutProgressAnswer& a);
+    void Element(const service::LineReadoutElementAnswer& a);
+    void Progress(std::span<const uint8_t> t) {
+        if (auto a = service::DecodeLineReadoutProgress(t)) Progress(*a);
+    }
+    void Element(std::span<const uint8_t> t) {
+        if (auto a = service::DecodeLineReadoutElement(t)) Element(*a);
+    }
     // "Speichern": the record as RTF; false when cancelled or the write failed.
     bool Save();
     std::function<QString(const QString&, const QString&)> askSaveFile;

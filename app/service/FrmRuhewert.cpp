@@ -50,9 +50,9 @@ FrmRuhewert::FrmRuhewert(const QString& nodeText, const QString& childText, cons
 
 FrmRuhewert::~FrmRuhewert() { poll_.Close(); }
 
-void FrmRuhewert::Answer(std::span<const uint8_t> telegram) {
+void FrmRuhewert::Answer(const service::QuiescentAnswer& answer) {
     if (!poll_.IsOpen()) return;
-    const service::QuiescentAnswer a = poll_.Answer(telegram);
+    const service::QuiescentAnswer a = poll_.Answer(answer);
     const service::TrendTexts t = service::TrendTextsFor(a.value, a.kind, LangText(1126));
     if (!t.known) return;
     chart_->setValue(t.chartValue);

@@ -24,7 +24,8 @@ class FrmRuhewert : public QWidget {
     ~FrmRuhewert() override;
 
     // A quiescent-value answer (0x6F).
-    void Answer(std::span<const uint8_t> telegram);
+    void Answer(const service::QuiescentAnswer& a);
+    void Answer(std::span<const uint8_t> telegram) { Answer(service::DecodeQuiescent(telegram)); }
 
     Diagramm* Chart() const { return chart_; }
     QLabel* ValueLabel() const { return value_; }

@@ -17,8 +17,10 @@ namespace {
 const QString kExample = MERLUX_SOURCE_DIR "/examples/volmar3000.big";
 
 class MainWindowWithFile : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll")); }
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
+    }
     void SetUp() override {
         window_ = std::make_unique<FrmMerlux>(settings_);
         spy_ = std::make_unique<QSignalSpy>(window_.get(), &FrmMerlux::messageShown);
@@ -38,7 +40,9 @@ protected:
         }
         return nullptr;
     }
-    QString LastMessage() const { return spy_->isEmpty() ? QString() : spy_->last().at(0).toString(); }
+    QString LastMessage() const {
+        return spy_->isEmpty() ? QString() : spy_->last().at(0).toString();
+    }
     void Click(QTreeWidget* tree, QTreeWidgetItem* item) { emit tree->itemClicked(item, 0); }
 
     MemorySettingsStore store_;
@@ -150,7 +154,7 @@ TEST_F(MainWindowWithFile, SearchMarksTheAddressNodeGreen) {
 TEST_F(MainWindowWithFile, ErrorListingDecodesTheConnection) {
     auto* panel = window_->findChild<QWidget*>("ErrorListing");
     auto combos = panel->findChildren<QComboBox*>();
-    ASSERT_EQ(combos.size(), 4);  // line computer, error code, spec 1, spec 2
+    ASSERT_EQ(combos.size(), 4);    // line computer, error code, spec 1, spec 2
     combos[1]->setCurrentIndex(4);  // 00220
     combos[2]->setCurrentIndex(0x83);
     auto edits = panel->findChildren<QLineEdit*>();

@@ -17,7 +17,7 @@ constexpr int kTimeoutMs = 20000;
 
 // The main window connected over a real pseudo-terminal to the simulated panel.
 class MainWindowOnline : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
         panel_.setProgram(MERLUX_BINARY_DIR "/bin/merlux-panelsim");
@@ -109,7 +109,8 @@ TEST_F(MainWindowOnline, ASilentPanelStallsTheLinkAndTheWindowLooksOffline) {
               QString::fromStdString(LangText(42)));
     EXPECT_TRUE(window_->findChild<QPushButton*>("Refresh")->isEnabled());
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.last().at(0).toString().startsWith(QString::fromStdString(LangText(1172))));
+    EXPECT_TRUE(
+        messages.last().at(0).toString().startsWith(QString::fromStdString(LangText(1172))));
     window_->ConnectButton();  // the next press disconnects
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->State().portOpen; }, kTimeoutMs));
 }

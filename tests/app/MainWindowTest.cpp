@@ -11,7 +11,7 @@ namespace merlux {
 namespace {
 
 class MainWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (int n : {82, 116, 212, 213, 1185}) LangTexts().Set(n, "text " + std::to_string(n));
         LangTexts().Set(40, "Gruppen");

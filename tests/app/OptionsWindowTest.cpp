@@ -9,7 +9,7 @@ namespace merlux {
 namespace {
 
 class OptionsWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll")); }
     MemorySettingsStore store_;
     AppSettings settings_{store_};
