@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "Command.h"
+#include "PanelMonitor.h"
 #include "app/platform/QtSerialLink.h"
 #include "base/LangText.h"
 #include "base/Text.h"
@@ -164,8 +165,9 @@ std::vector<std::string> Words(const std::string& line) {
 
 class Monitor {
   public:
-    Monitor(PanelLink& link, const link::Installation& facts, JsonPrinter& printer)
-        : link_(link), facts_(facts), printer_(printer) {}
+    Monitor(PanelLink& link, const link::Installation& facts, JsonPrinter& printer,
+            PanelMonitor& panel)
+        : link_(link), facts_(facts), printer_(printer), panel_(panel) {}
 
     // Runs one command line; returns an error text or "".
     std::string Run(const std::string& line, bool& disconnect) {
@@ -224,11 +226,11 @@ class Monitor {
         } else if (c == "BuzzerOff" && Args(0)) {
             t = BuzzerOff();
         } else if (c == "KeyPress" && Args(1) && Num(1, n, 0, 255, 16)) {
-            t = KeyPress(static_cast<int>(n));
-        } else if (c == "AccessUnlock" && Args(0)) {
-            t = AccessUnlock();
-        } else if (c == "AccessLock" && Args(0)) {
-            t = AccessLock();
+            panel_.PressKey(static_cast<int>(n));
+            return "";
+        } else if ((c == "AccessUnlock" || c == "AccessLock") && Args(0)) {
+            panel_.Access(c == "AccessUnlock");
+            return "";
         } else if (c == "AlarmCounter" && Args(2) && Num(1, g) &&
                    (w[2] == "read" || w[2] == "reset") && (g == 0 || groupIndex(g, gi))) {
             t = AlarmCounter(g == 0 ? 0 : gi, w[2] == "reset");
@@ -256,11 +258,12 @@ class Monitor {
             }
             return "";
         } else if (c == "LineReadout" && Args(2) && Num(1, n, 1, 12) && Num(2, e, 1, 4)) {
-            t = LineReadout(static_cast<int>(n), static_cast<int>(e));
+            panel_.Readout(static_cast<int>(n), static_cast<int>(e));
+            return "";
         } else if (c == "QuiescentValue" && Args(3) && Num(1, g) && Num(2, e, 1, 255) &&
                    (w[3] == "start" || w[3] == "stop") && groupIndex(g, gi)) {
-            link_.SetQuiescentValuesWanted(w[3] == "start");
-            t = QuiescentValue(w[3] == "start", gi, e);
+            panel_.Quiescent(static_cast<int>(gi), static_cast<int>(e), w[3] == "start");
+            return "";
         } else if (c == "EventMemoryRead" && Args(0)) {
             t = EventMemoryRead();
         } else if (c == "SetTime" && Args(2) && Num(1, g, 0, 23) && Num(2, e, 0, 59)) {
@@ -356,6 +359,7 @@ class Monitor {
     PanelLink& link_;
     const link::Installation& facts_;
     JsonPrinter& printer_;
+    PanelMonitor& panel_;
     std::vector<std::string> words_;
 };
 
@@ -430,7 +434,10 @@ int RunMonitor(const std::vector<std::string>& args) {
         leaving = true;  // CloseLink() runs in 500 ms and ends the run
     }
 
-    Monitor monitor(link, facts, printer);
+    service::ServiceLink services;
+    services.Attach(&link);
+    PanelMonitor panelMonitor(link, services, facts.GroupBase(), Print);
+    Monitor monitor(link, facts, printer, panelMonitor);
     std::string buffer;
     fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
     QSocketNotifier input(0, QSocketNotifier::Read);

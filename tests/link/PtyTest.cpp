@@ -75,4 +75,55 @@ TEST(LinkPty, MonitorAgainstTheSimulatedPanel) {
     fs::remove_all(dir);
 }
 
+// The operating panel, quiescent values and a read-out through the monitor: the same
+// service objects as the windows, printed as display, leds, access, quiescent and readout.
+TEST(LinkPty, MonitorPlaysTheOperatingPanel) {
+    signal(SIGPIPE, SIG_IGN);
+    const std::string example = std::string(MERLUX_SOURCE_DIR) + "/examples/volmar3000.big";
+    const std::string bin = std::string(MERLUX_BINARY_DIR) + "/bin/";
+    Child panel({bin + "merlux-panelsim", "--file", example});
+    const auto device = panel.ReadLine();
+    ASSERT_TRUE(device && device->rfind("/dev/", 0) == 0) << device.value_or("(nothing)");
+    Child monitor({bin + "merlux-cli", "monitor", "--port", *device, "--file", example});
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"online"})")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"leds","lit":[8,9]})")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"display","rows":["Volmar 3000)")) << Seen(monitor);
+    EXPECT_NE(monitor.seen.back().find(R"("double":[true,false,)"), std::string::npos)
+        << "the title row in double size";
+
+    monitor.Send("KeyPress 43");
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"display","rows":["Hauptmenü)")) << Seen(monitor);
+    monitor.Send("AccessUnlock");
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"access","state":"unlocked","latch":false)"))
+        << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(
+        R"({"t":"access","state":"unlocked","latch":true,"statusLine":"Zugang Ebene 2 frei )"))
+        << Seen(monitor);
+    // Keys go to the head of the queue: the next one waits for the page of the last.
+    monitor.Send("KeyPress 32");
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"display","rows":["Monitoring)")) << Seen(monitor);
+    monitor.Send("KeyPress 33");
+    ASSERT_TRUE(monitor.WaitFor(R"("errorPage":true})")) << Seen(monitor);
+
+    panel.Send("fire 5 3");
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"leds","lit":[1,2,3,4,7,8,9]})")) << Seen(monitor);
+
+    monitor.Send("QuiescentValue 5 3 start");
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"quiescent","group":5,"element":3,"value":)"))
+        << Seen(monitor);
+    monitor.Send("QuiescentValue 5 3 stop");
+
+    monitor.Send("LineReadout 1 1");
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"readout","op":"start")")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"readout","op":"element","identifier":")"))
+        << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"readout","op":"end","found":)")) << Seen(monitor);
+
+    monitor.CloseInput();
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"closed"})")) << Seen(monitor);
+    EXPECT_EQ(monitor.Wait(), 0);
+    panel.Send("quit");
+    EXPECT_EQ(panel.Wait(), 0);
+}
+
 }  // namespace
