@@ -1,15 +1,20 @@
-// merlux-cli monitor --port DEVICE --file FILE [--traffic]: the panel link without windows.
-// Connects as the main window's connect button does and prints one JSON object a line for
-// every change (link state, initialisation step, state-tree entries and captions, tree
-// colours, panel values, event-log lines, and with --traffic every telegram); reads
-// commands named after the command builders from stdin, one a line.
+// merlux-cli monitor --port DEVICE --file FILE [--traffic] [--capture FILE]: the panel link
+// without windows. Connects as the main window's connect button does and prints one JSON
+// object a line for every change (link state, initialisation step, state-tree entries and
+// captions, tree colours, panel values, event-log lines, and with --traffic every
+// telegram); reads commands named after the command builders from stdin, one a line. With
+// --capture every byte on the line and every telegram is written to a pcapng capture as
+// it passes (merlux-cli replay plays it again).
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -19,7 +24,9 @@
 #include "PanelMonitor.h"
 #include "app/platform/QtSerialLink.h"
 #include "base/LangText.h"
+#include "base/Startup.h"
 #include "base/Text.h"
+#include "link/Capture.h"
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
 #include "model/OverviewTrees.h"
@@ -46,7 +53,7 @@ std::string Text(int n, const char* fallback) {
 // Prints what the link announces, as the monitor contract says.
 class JsonPrinter : public LinkObserver {
   public:
-    explicit JsonPrinter(const PanelLink& link) : link_(link) {}
+    JsonPrinter(const PanelLink& link, bool traffic) : link_(link), traffic_(traffic) {}
 
     void LinkStateChanged(LinkState s) override {
         if (s == LinkState::Closing) return;
@@ -93,9 +100,11 @@ class JsonPrinter : public LinkObserver {
         Print("{\"t\":\"log\",\"text\":" + Json(line) + "}");
     }
     void TelegramSent(std::span<const uint8_t> b) override {
+        if (!traffic_) return;
         Print("{\"t\":\"tx\",\"hex\":\"" + HexList(b) + "\"}");
     }
     void TelegramReceived(std::span<const uint8_t> b) override {
+        if (!traffic_) return;
         Print("{\"t\":\"rx\",\"hex\":\"" + HexList(b) + "\"}");
     }
     void Message(const std::string& text) override {
@@ -137,6 +146,7 @@ class JsonPrinter : public LinkObserver {
 
     const PanelLink& link_;
     std::string customerTarget_ = "\"object\":\"element\"";
+    bool traffic_;
     int currentStep_ = 0;
     std::map<std::pair<std::string, std::string>, std::string> texts_;
 };
@@ -364,16 +374,19 @@ class Monitor {
 };
 
 constexpr const char* kUsage =
-    "monitor --port DEVICE --file FILE [--traffic]   the panel link as JSON lines";
+    "monitor --port DEVICE --file FILE [--traffic] [--capture FILE.pcapng]   the panel link as "
+    "JSON lines";
 
 int RunMonitor(const std::vector<std::string>& args) {
-    std::string port, file;
+    std::string port, file, capturePath;
     bool traffic = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--port" && i + 1 < args.size()) {
             port = args[++i];
         } else if (args[i] == "--file" && i + 1 < args.size()) {
             file = args[++i];
+        } else if (args[i] == "--capture" && i + 1 < args.size() && !args[i + 1].empty()) {
+            capturePath = args[++i];
         } else if (args[i] == "--traffic") {
             traffic = true;
         } else {
@@ -393,13 +406,42 @@ int RunMonitor(const std::vector<std::string>& args) {
     const OverviewTrees trees = BuildOverviewTrees(model);
     const ModelInstallation facts(model, trees);
 
+    // The capture is written as the bytes pass, so a run that ends hard keeps all before.
+    std::unique_ptr<FILE, int (*)(FILE*)> captureFile(nullptr, &std::fclose);
+    std::optional<CaptureWriter> captureWriter;
+    std::optional<CaptureRecorder> recorder;
+    bool captureFailed = false;
+    if (!capturePath.empty()) {
+        captureFile.reset(std::fopen(capturePath.c_str(), "wb"));
+        if (!captureFile) {
+            return RefusedError("monitor", capturePath + ": " + std::strerror(errno));
+        }
+        captureWriter.emplace(
+            [&, f = captureFile.get()](std::string_view bytes) {
+                if (captureFailed) return;
+                if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+                    std::fflush(f) != 0) {
+                    captureFailed = true;
+                    Print("{\"t\":\"error\",\"text\":" +
+                          Json("capture " + capturePath + ": " + std::strerror(errno)) + "}");
+                }
+            },
+            "Merlux " + VersionText());
+        recorder.emplace(*captureWriter, SystemMicroseconds);
+    }
+
     QtSerialLink host;
     host.SetDevice(QString::fromStdString(port));
     PanelLink link(host, facts);
     host.SetEngine(&link);
-    JsonPrinter printer(link);
+    JsonPrinter printer(link, traffic);
     link.Subscribe(&printer);
-    link.SetMonitorOpen(traffic);
+    if (recorder) {
+        link.SetWireTap(&*recorder);
+        link.Subscribe(&*recorder);
+    }
+    // The telegram lines come while the monitor is open; the printer shows them on demand.
+    link.SetMonitorOpen(traffic || recorder);
     link.SetEventLog(EventLogSettings::AllOn());
 
     int exitCode = kExitOk;

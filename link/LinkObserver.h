@@ -77,6 +77,15 @@ class ServiceTelegramSink {
     virtual void ServiceTelegramArrived(ServiceTelegram kind, std::span<const uint8_t> t) = 0;
 };
 
+// Sees every byte that crosses the line, both ways, as the engine reads and writes it (a
+// capture records them). One tap at most, called for every read and every write.
+class WireTap {
+  public:
+    virtual ~WireTap() = default;
+    virtual void Received(std::span<const uint8_t> bytes) = 0;
+    virtual void Written(std::span<const uint8_t> bytes) = 0;
+};
+
 class LinkObserver {
   public:
     virtual ~LinkObserver() = default;

@@ -95,7 +95,12 @@ void PanelLink::AnnounceState() {
 }
 
 void PanelLink::WriteControlByte(uint8_t b) {
-    if (portOpen_) host_.Write(std::span<const uint8_t>(&b, 1));
+    if (portOpen_) WriteToPort(std::span<const uint8_t>(&b, 1));
+}
+
+void PanelLink::WriteToPort(std::span<const uint8_t> bytes) {
+    host_.Write(bytes);
+    if (tap_) tap_->Written(bytes);
 }
 
 void PanelLink::Send(const CommandTelegram& c) {
@@ -117,10 +122,16 @@ void PanelLink::Send(const CommandTelegram& c) {
 // ---- Receive routine ----
 
 void PanelLink::BytesReceived(std::span<const uint8_t> bytes) {
-    for (uint8_t b : bytes) ByteReceived(b);
+    if (tap_) tap_->Received(bytes);
+    for (uint8_t b : bytes) ReceiveByte(b);
 }
 
 void PanelLink::ByteReceived(uint8_t b) {
+    if (tap_) tap_->Received(std::span<const uint8_t>(&b, 1));
+    ReceiveByte(b);
+}
+
+void PanelLink::ReceiveByte(uint8_t b) {
     if (rxState_ == RxState::AwaitTelegramRest) {
         ContinueTelegram(b);
     } else {
@@ -164,7 +175,7 @@ void PanelLink::HandleControlByte(uint8_t b) {
                 }
                 pollYield_ = true;
                 const Bytes head = *queue_.WriteHead();
-                if (portOpen_) host_.Write(head);
+                if (portOpen_) WriteToPort(head);
                 if (monitorOpen_) observers_.Notify([&](LinkObserver& o) { o.TelegramSent(head); });
             }
             AdvanceActivity();

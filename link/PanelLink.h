@@ -92,6 +92,8 @@ class PanelLink {
     PanelLink(const PanelLink&) = delete;
     PanelLink& operator=(const PanelLink&) = delete;
 
+    // The tap that sees every byte read and written (nullptr: none).
+    void SetWireTap(WireTap* tap) { tap_ = tap; }
     void Subscribe(LinkObserver* o) { observers_.Add(o); }
     void Unsubscribe(LinkObserver* o) { observers_.Remove(o); }
     // The service layer that decodes the service answers (nullptr: they go nowhere).
@@ -174,6 +176,8 @@ class PanelLink {
     void DispatchTelegram(std::span<const uint8_t> telegram);
 
   private:
+    void ReceiveByte(uint8_t b);
+    void WriteToPort(std::span<const uint8_t> bytes);
     void HandleControlByte(uint8_t b);
     void StartTelegram(uint8_t length);
     void ContinueTelegram(uint8_t b);
@@ -210,6 +214,7 @@ class PanelLink {
     const Installation& inst_;
     Observers observers_;
     ServiceTelegramSink* serviceSink_ = nullptr;
+    WireTap* tap_ = nullptr;
     SendQueue queue_;
     LiveState live_;
     PanelValues values_;

@@ -10,8 +10,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ChildProcess.h"
 
@@ -124,6 +127,103 @@ TEST(LinkPty, MonitorPlaysTheOperatingPanel) {
     EXPECT_EQ(monitor.Wait(), 0);
     panel.Send("quit");
     EXPECT_EQ(panel.Wait(), 0);
+}
+
+TEST(LinkPty, ReplayRefusesWhatIsNoCapture) {
+    const std::string cli = std::string(MERLUX_BINARY_DIR) + "/bin/merlux-cli";
+    const std::string example = std::string(MERLUX_SOURCE_DIR) + "/examples/volmar3000.big";
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+    } rows[] = {
+        {{"replay", example, "--file", example}, 2},           // a programming file, no capture
+        {{"replay", "/nonexistent.pcapng", "--file", example}, 2},
+        {{"replay", example}, 1},                                // no --file
+        {{"monitor", "--port", "/dev/null", "--file", example, "--capture", "/nonexistent/x"}, 2},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> argv = {cli};
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
+        Child c(argv);
+        c.CloseInput();
+        while (c.ReadLine()) {
+        }
+        EXPECT_EQ(c.Wait(), row.exit) << row.args[0] << " " << row.args[1];
+    }
+}
+
+// The state-tree entries a monitor's output ends with: every "add" not removed again.
+std::set<std::string> FinalEntries(const std::vector<std::string>& lines) {
+    std::set<std::string> entries;
+    for (const std::string& l : lines) {
+        const auto j = nlohmann::json::parse(l, nullptr, false);
+        if (j.is_discarded() || j.value("t", "") != "entry") continue;
+        const std::string e = j["category"].get<std::string>() + " " + j["key"].get<std::string>() +
+                              " " + j["text"].get<std::string>();
+        if (j["op"] == "add") {
+            entries.insert(e);
+        } else {
+            entries.erase(e);
+        }
+    }
+    return entries;
+}
+
+TEST(LinkPty, CapturedSessionReplaysToTheSameState) {
+    signal(SIGPIPE, SIG_IGN);
+    const fs::path dir = fs::temp_directory_path() / ("merlux-cap-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "anlage1.big";
+    fs::copy_file(fs::path(MERLUX_SOURCE_DIR) / "examples" / "volmar3000.big", file,
+                  fs::copy_options::overwrite_existing);
+    const fs::path capture = dir / "site.pcapng";
+    const std::string bin = std::string(MERLUX_BINARY_DIR) + "/bin/";
+
+    Child panel({bin + "merlux-panelsim", "--file", file.string()});
+    const auto device = panel.ReadLine();
+    ASSERT_TRUE(device && device->rfind("/dev/", 0) == 0) << device.value_or("(nothing)");
+    Child monitor({bin + "merlux-cli", "monitor", "--port", *device, "--file", file.string(),
+                   "--capture", capture.string()});
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"online"})")) << Seen(monitor);
+    panel.Send("fire 12 5");
+    ASSERT_TRUE(monitor.WaitFor(R"("key":"FE012/005")")) << Seen(monitor);
+    panel.Send("disable group 2");
+    ASSERT_TRUE(monitor.WaitFor(R"("key":"AM002")")) << Seen(monitor);
+    panel.Send("fire 3 1");
+    ASSERT_TRUE(monitor.WaitFor(R"("key":"FE003/001")")) << Seen(monitor);
+    panel.Send("fire-reset 3 1");
+    ASSERT_TRUE(monitor.WaitFor(R"("op":"remove","category":"FeuerE","key":"FE003/001")"))
+        << Seen(monitor);
+    monitor.Send("GroupSwitch 12 off");
+    ASSERT_TRUE(monitor.WaitFor(R"("key":"AM012")")) << Seen(monitor);
+    // No telegram lines without --traffic, although the capture holds them.
+    EXPECT_EQ(Seen(monitor).find(R"({"t":"rx")"), std::string::npos);
+    monitor.Send("Disconnect");
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"closed"})")) << Seen(monitor);
+    EXPECT_EQ(monitor.Wait(), 0);
+    panel.Send("quit");
+    EXPECT_EQ(panel.Wait(), 0);
+    const std::set<std::string> session = FinalEntries(monitor.seen);
+    ASSERT_EQ(session.size(), 3u) << Seen(monitor);
+
+    Child replay({bin + "merlux-cli", "replay", capture.string(), "--file", file.string(), "--json"});
+    std::string out;
+    while (auto line = replay.ReadLine()) out += *line + "\n";
+    EXPECT_EQ(replay.Wait(), 0) << out;
+    const auto j = nlohmann::json::parse(out);
+    EXPECT_TRUE(j["lineBytes"].get<bool>());
+    EXPECT_EQ(j["values"]["PanelFileName"], "ANLAGE1");
+    std::set<std::string> replayed;
+    for (const auto& c : j["state"]) {
+        for (const auto& e : c["entries"]) {
+            replayed.insert(c["category"].get<std::string>() + " " + e["key"].get<std::string>() +
+                            " " + e["text"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(replayed, session);
+    // The event log of the replay holds the fires as the session's did.
+    EXPECT_NE(out.find("012/005"), std::string::npos);
+    fs::remove_all(dir);
 }
 
 }  // namespace
