@@ -253,7 +253,7 @@ constexpr Entry kEntries[] = {
      "Nr.5"},
 };
 
-// Row heights: rows with multi-line "Spez" cells are taller; the last group's rows from
+// Row heights: rows with multi-line "Spezifizierung" cells are taller; the last group's rows from
 // 09620 on are 400 twips, the few with two-line cells 500.
 int HeightOf(const std::string& code, bool lastGroupFrom09620) {
     static const std::set<std::string> k700 = {"00209", "00210", "00219",

@@ -1,6 +1,6 @@
 // The two reference windows that need neither a panel nor a programming file: the element
 // identifiers a line reports (with symbol and meaning) and the catalogue of the panel's
-// error codes (what the two "Spez" values and the code itself mean).
+// error codes (what the two "Spezifizierung" values and the code itself mean).
 #pragma once
 
 #include <string>
@@ -33,7 +33,7 @@ struct ErrorCodeRow {
 const std::vector<ErrorCodeRow>& ErrorCodeCatalogue();
 // The code row of `code` ("00209"), or nullptr.
 const ErrorCodeRow* FindErrorCode(const std::string& code);
-// "Errorlisting Codes": a narrow empty column 0, then code, "Spez" 1 and 2 and
+// "Errorlisting Codes": a narrow empty column 0, then code, "Spezifizierung" 1 and 2 and
 // description; heading rows are yellow bands.
 GridData ErrorCodeGrid();
 inline constexpr uint32_t kErrorHeadingYellow = 0xFFFF00;
