@@ -392,7 +392,9 @@ void SimPanel::ResetFires() {
 void SimPanel::QuiescentAnswer(uint8_t group, uint8_t element, uint64_t nowMs) {
     const int n = quiescentReads_[group * 256 + element]++;
     const int level = 20 + (group * 7 + element * 3) % 30;
-    const int drift = (n * 3) % 11 - 5;
+    // A slow rise and fall of two steps either way: a chamber that drifts, not noise.
+    const int t = (n / 5) % 8;
+    const int drift = (t < 4 ? t : 8 - t) - 2;
     const uint64_t due = nowMs + quiescentIntervalMs_;
     const Element* e = ElementOf(group, element);
     if (e && e->type == 24) {
