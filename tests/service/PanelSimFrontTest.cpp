@@ -2,10 +2,13 @@
 // frames, the error-listing page, and the keys that move between them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "base/CodePage.h"
 #include "service/OperatingPanel.h"
 #include "service/PanelDisplay.h"
 #include "tools/panelsim/PanelFront.h"
+#include "tools/panelsim/SimPanel.h"
 
 namespace merlux::panelsim {
 namespace {
@@ -111,6 +114,27 @@ TEST(PanelSimFront, ResetAndDayNightAreHandedToThePanel) {
     EXPECT_EQ(front.Current(), PanelFront::Page::Home);
     EXPECT_TRUE(front.Key(Key("day-night")));
     EXPECT_TRUE(front.TakeDayNightToggle());
+}
+
+}  // namespace
+}  // namespace merlux::panelsim
+
+namespace merlux::panelsim {
+namespace {
+
+TEST(PanelSimFront, EveryLineOfTheDemoScriptIsUnderstood) {
+    Installation empty;
+    SimPanel panel(empty, nullptr);
+    std::ifstream in(MERLUX_SOURCE_DIR "/examples/demo.script");
+    ASSERT_TRUE(in);
+    int keys = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("wait ", 0) == 0) continue;
+        EXPECT_EQ(panel.Command(line, 0), "") << line;
+        keys += line.rfind("key ", 0) == 0;
+    }
+    EXPECT_GT(keys, 0) << "the demo exercises the front";
+    EXPECT_EQ(panel.Front().Current(), PanelFront::Page::Home) << "and comes back home";
 }
 
 }  // namespace
