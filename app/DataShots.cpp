@@ -8,6 +8,7 @@
 
 #include "app/data/FrmMelder.h"
 #include "app/data/FrmStartwerte.h"
+#include "app/data/FrmVergleich.h"
 #include "app/data/LinkWindows.h"
 #include "app/data/SummerWindows.h"
 #include "app/data/TableWindows.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     Shoot(&info, out + "/data-info-texts.png");
     FrmManAlarm manual(hospital);
     Shoot(&manual, out + "/data-manual-alarms.png");
+    FrmVergleich compare(hospital);
+    Shoot(&compare, out + "/data-compare.png",
+          [&compare, &examples] { compare.CompareWith(examples + "/volmar1000.big"); });
     FrmKennung identifiers;
     Shoot(&identifiers, out + "/data-identifiers.png");
     FrmErrCodes codes;
