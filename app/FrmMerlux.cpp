@@ -28,6 +28,7 @@
 #include "app/SmallWindows.h"
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
+#include "app/data/DataWindows.h"
 #include "app/platform/ImageConvert.h"
 #include "app/platform/QtSerialLink.h"
 #include "base/LangText.h"
@@ -80,6 +81,12 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     setWindowIcon(PictureIcon(Picture::Program));
     display_ = settings_.Display();
     session_ = shell::Session::FromSettings(settings_);
+    dataWindows_ = new DataWindows(
+        this, [this]() -> const Installation& { return model_; },
+        [this] { return QString::fromStdString(session_.standardPath); });
+    connect(dataWindows_, &DataWindows::messageShown, this, &FrmMerlux::ShowMessage);
+    connect(dataWindows_, &DataWindows::treeMarksRequested, this,
+            &FrmMerlux::ApplyInstallationMarks);
     BuildLayout();
     BuildStatusBar();
     setMinimumSize(Twips(14000), Twips(9485));
@@ -139,6 +146,8 @@ bool FrmMerlux::OpenFile(const QString& path) {
         notice.exec();
         return false;
     }
+    // The windows that show the previous file's data close first.
+    dataWindows_->CloseFileWindows();
     pages_->setCurrentWidget(installationPage_);
     loadProgress_->setValue(0);
     loadProgress_->show();
@@ -236,6 +245,26 @@ void FrmMerlux::MarkPaths(QTreeWidget* widget, Tree& tree, const std::vector<Nod
         }
     }
     widget->setUpdatesEnabled(true);
+}
+
+void FrmMerlux::ApplyInstallationMarks(const shell::TreeMarks& marks) {
+    leftTabs_->setCurrentIndex(0);
+    MarkPaths(installationTree_, trees_.installation, marks.red, kNodeRed, true);
+    MarkPaths(installationTree_, trees_.installation, marks.green, kNodeGreen, false);
+    if (marks.selected) {
+        if (QTreeWidgetItem* item = ItemAt(installationTree_, *marks.selected)) {
+            installationTree_->setCurrentItem(item);
+            item->setExpanded(true);
+            installationTree_->scrollToItem(item);
+        }
+    }
+    if (marks.shownPath) {
+        if (QTreeWidgetItem* item = ItemAt(installationTree_, *marks.shownPath)) {
+            ShowNodePath(FullPath(item));
+        }
+    }
+    raise();
+    activateWindow();
 }
 
 void FrmMerlux::OnTreeClicked(QTreeWidget* tree, QTreeWidgetItem* item) {
@@ -664,14 +693,16 @@ QWidget* FrmMerlux::BuildSideButtons() {
     });
     connect(gruppenButton_, &QPushButton::clicked, this, [this] {
         if (!state_.fileLoaded) return ShowMessageText(82);
-        NotAvailableYet(Text(40));
+        dataWindows_->OpenGroupTable();
     });
-    for (QPushButton* b : {melderButton_, linienButton_}) {
-        connect(b, &QPushButton::clicked, this, [this, b] {
-            if (!state_.fileLoaded) return ShowMessageText(82);
-            NotAvailableYet(b->text());
-        });
-    }
+    connect(melderButton_, &QPushButton::clicked, this, [this] {
+        if (!state_.fileLoaded) return ShowMessageText(82);
+        dataWindows_->OpenDetectors();
+    });
+    connect(linienButton_, &QPushButton::clicked, this, [this] {
+        if (!state_.fileLoaded) return ShowMessageText(82);
+        NotAvailableYet(linienButton_->text());
+    });
     connect(panelButton_, &QPushButton::clicked, this, [this] {
         if (!state_.panelOnline) return ShowMessageText(116);
         NotAvailableYet("Bedienfeld");
@@ -1114,6 +1145,7 @@ void FrmMerlux::RunCommand(int id) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFolder() + "/index.html"));
             return;
         default:
+            if (dataWindows_->Open(id)) return;
             NotAvailableYet(QString("Befehl %1").arg(id));
             return;
     }

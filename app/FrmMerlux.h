@@ -28,6 +28,7 @@
 #include "link/LinkObserver.h"
 #include "model/Installation.h"
 #include "model/OverviewTrees.h"
+#include "shell/DataViews.h"
 #include "shell/LinkView.h"
 #include "shell/Ribbon.h"
 #include "shell/Session.h"
@@ -40,6 +41,7 @@ class FrmInit;
 class FrmZustand;
 class FrmGroupAlarmCounter;
 class FrmTelegramm;
+class DataWindows;
 namespace link {
 class PanelLink;
 class ModelInstallation;
@@ -111,6 +113,10 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     void ColoursReset() override;
     void ColourChanged(link::TreeKind tree, const std::string& key, link::Highlight h) override;
     void PrinterStateChanged(bool on) override;
+
+    // Marks installation-tree nodes as a data window asks (control-link and output rows).
+    void ApplyInstallationMarks(const shell::TreeMarks& marks);
+    DataWindows* Data() const { return dataWindows_; }
 
     // Colours the node of that key in a tree (the live state and the tests use it).
     void ColourNode(QTreeWidget* tree, const std::string& key, uint32_t colour);
@@ -266,6 +272,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     FrmZustand* stateWindow_ = nullptr;
     FrmGroupAlarmCounter* alarmCounterWindow_ = nullptr;
     FrmTelegramm* trafficMonitor_ = nullptr;
+    DataWindows* dataWindows_ = nullptr;
 };
 
 }  // namespace merlux

@@ -34,11 +34,11 @@ int Run(const std::vector<std::string>& args) {
             return UsageError("errorcodes", kUsage, "unknown argument '" + a + "'");
         }
     }
-    if (!only.empty() && !shell::FindErrorCode(only)) {
+    if (!only.empty() && !shell::FindCatalogueCode(only)) {
         return RefusedError("errorcodes", "Fehlercode " + only + " ist nicht im Katalog");
     }
     // The codes shown, each with the heading of its group.
-    std::vector<std::pair<std::string, const shell::ErrorCodeRow*>> shown;
+    std::vector<std::pair<std::string, const shell::CatalogueCode*>> shown;
     std::string group;
     for (const auto& r : shell::ErrorCodeCatalogue()) {
         if (r.heading)

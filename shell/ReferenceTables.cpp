@@ -273,13 +273,13 @@ int HeightOf(const std::string& code, bool lastGroupFrom09620) {
 
 }  // namespace
 
-const std::vector<ErrorCodeRow>& ErrorCodeCatalogue() {
-    static const std::vector<ErrorCodeRow> kRows = [] {
-        std::vector<ErrorCodeRow> rows;
+const std::vector<CatalogueCode>& ErrorCodeCatalogue() {
+    static const std::vector<CatalogueCode> kRows = [] {
+        std::vector<CatalogueCode> rows;
         int headings = 0;
         bool from09620 = false;
         for (const Entry& e : kEntries) {
-            ErrorCodeRow r;
+            CatalogueCode r;
             if (!e.code) {
                 ++headings;
                 r.heading = true;
@@ -300,7 +300,7 @@ const std::vector<ErrorCodeRow>& ErrorCodeCatalogue() {
     return kRows;
 }
 
-const ErrorCodeRow* FindErrorCode(const std::string& code) {
+const CatalogueCode* FindCatalogueCode(const std::string& code) {
     for (const auto& r : ErrorCodeCatalogue()) {
         if (!r.heading && r.code == code) return &r;
     }

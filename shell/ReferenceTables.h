@@ -21,7 +21,7 @@ const std::vector<IdentifierRow>& IdentifierTable();
 // and meaning; every row 500 twips high, the visible columns centred.
 GridData IdentifierGrid();
 
-struct ErrorCodeRow {
+struct CatalogueCode {
     bool heading = false;  // a yellow band across the row holding `description`
     std::string code;      // five digits
     std::string spec1;     // "0" when the code does not use it; lines joined by "\n"
@@ -30,9 +30,9 @@ struct ErrorCodeRow {
     int heightTwips = 500;
 };
 // The catalogue: 7 heading rows and 111 codes in the window's order.
-const std::vector<ErrorCodeRow>& ErrorCodeCatalogue();
+const std::vector<CatalogueCode>& ErrorCodeCatalogue();
 // The code row of `code` ("00209"), or nullptr.
-const ErrorCodeRow* FindErrorCode(const std::string& code);
+const CatalogueCode* FindCatalogueCode(const std::string& code);
 // "Errorlisting Codes": a narrow empty column 0, then code, "Spezifizierung" 1 and 2 and
 // description; heading rows are yellow bands.
 GridData ErrorCodeGrid();

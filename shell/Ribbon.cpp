@@ -31,6 +31,7 @@ const std::vector<RibbonTab>& RibbonLayout() {
             {23, 28, P::Online},
             {24, 29, P::Online},
             {25, 30, P::None},
+            {39, 1292, P::None},  // the error-code catalogue, beside the identifiers
             {26, 31, P::Online}}}}},
         {719, {{0, {{27, 27, P::PortClosed}, {37, 718, P::None}, {38, 1199, P::PortClosed}}}}},
         {6, {{0, {{21, 32, P::None}}}}},
@@ -54,7 +55,8 @@ GateResult CheckCommand(int id, const ShellState& state) {
     const RibbonCommand* c = FindCommand(id);
     if (!c) return {Gate::Run};
     switch (c->precondition) {
-        case Precondition::None: return {Gate::Run};
+        case Precondition::None:
+            return {Gate::Run};
         case Precondition::FileLoaded:
             return state.fileLoaded ? GateResult{Gate::Run} : GateResult{Gate::Message, 82};
         case Precondition::Online:

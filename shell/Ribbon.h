@@ -9,10 +9,10 @@ namespace merlux::shell {
 
 enum class Precondition {
     None,
-    FileLoaded,        // else text 82
-    Online,            // PanelOnline, else text 116
-    LastFileKnown,     // only offered when a last file is remembered
-    PortClosed,        // while the serial port is open the notice "Achtung!" opens instead
+    FileLoaded,     // else text 82
+    Online,         // PanelOnline, else text 116
+    LastFileKnown,  // only offered when a last file is remembered
+    PortClosed,     // while the serial port is open the notice "Achtung!" opens instead
 };
 
 struct RibbonCommand {
@@ -37,9 +37,9 @@ inline constexpr int kExit = 2, kOpen = 3, kPrint = 4, kPdf = 5, kExport = 6, kS
                      kControlLinks = 8, kOutputs = 9, kManualAlarms = 10, kTimeProgram = 11,
                      kSummerTime = 12, kInfoTexts = 13, kPanelView = 14, kTexts = 15,
                      kEventMemory = 16, kOptions = 21, kEventLog = 22, kLineReadout = 23,
-                     kAlarmCounters = 24, kIdentifiers = 25, kProgData = 26,
-                     kNetworkLogging = 27, kLastFile = 28, kHelp = 30, kAbout = 31,
-                     kWebSite = 33, kXmlExport = 35, kSummerBatch = 37, kEventCapture = 38;
+                     kAlarmCounters = 24, kIdentifiers = 25, kProgData = 26, kNetworkLogging = 27,
+                     kLastFile = 28, kHelp = 30, kAbout = 31, kWebSite = 33, kXmlExport = 35,
+                     kSummerBatch = 37, kEventCapture = 38, kErrorCodes = 39;
 }  // namespace cmd
 
 // The five tabs in their order.

@@ -12,6 +12,9 @@
 #include <fstream>
 #include <regex>
 
+#include "app/FrmMerlux.h"
+#include "app/TreeView.h"
+#include "app/data/DataWindows.h"
 #include "app/data/FrmMelder.h"
 #include "app/data/FrmStartwerte.h"
 #include "app/data/LinkWindows.h"
@@ -26,6 +29,7 @@
 #include "model/ProgrammingFile.h"
 #include "model/StartValues.h"
 #include "service/ServiceLink.h"
+#include "shell/Ribbon.h"
 #include "tools/panelsim/VirtualLine.h"
 
 namespace merlux {
@@ -325,6 +329,44 @@ TEST_F(DataWindows, QuiescentValuesOfEveryDetectorFromTheSimulatedPanel) {
     const int asked = line.Panel().CommandsReceived(0x6F);
     line.Run(3000);
     EXPECT_EQ(line.Panel().CommandsReceived(0x6F), asked);
+}
+
+TEST_F(DataWindows, OpenedFromTheMainWindowsCommandsAndMarkingItsTree) {
+    MemorySettingsStore store;
+    AppSettings settings(store);
+    FrmMerlux main(settings);
+    QSignalSpy messages(&main, &FrmMerlux::messageShown);
+    main.RunCommand(shell::cmd::kControlLinks);  // no file yet
+    EXPECT_EQ(messages.last().at(0).toString().toStdString(), LangText(82));
+    EXPECT_EQ(main.Data()->Window(shell::cmd::kControlLinks), nullptr);
+    main.RunCommand(shell::cmd::kErrorCodes);  // needs no file
+    auto* codes = qobject_cast<FrmErrCodes*>(main.Data()->Window(shell::cmd::kErrorCodes));
+    ASSERT_NE(codes, nullptr);
+    EXPECT_TRUE(codes->isVisible());
+
+    ASSERT_TRUE(main.OpenFile(QString::fromStdString(ExamplePath("volmar3000.big").string())));
+    main.RunCommand(shell::cmd::kControlLinks);
+    auto* links = qobject_cast<FrmSV*>(main.Data()->Window(shell::cmd::kControlLinks));
+    ASSERT_NE(links, nullptr);
+    main.RunCommand(shell::cmd::kControlLinks);  // one instance
+    EXPECT_EQ(main.Data()->Window(shell::cmd::kControlLinks), links);
+    links->ClickRow(RowWith(links->Grid(), 0, "41"));
+    const auto path = FindNode(main.Trees().installation, "Adresse: 001/007");
+    ASSERT_TRUE(path);
+    QTreeWidgetItem* item = ItemAt(main.InstallationTree(), *path);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->background(0).color(), QColor(255, 0, 0));
+    EXPECT_TRUE(item->isSelected());
+
+    main.Data()->OpenDetectors();
+    EXPECT_NE(main.Data()->Window(merlux::DataWindows::kDetectors), nullptr);
+    // Another file closes the windows of the file's data, not the catalogue.
+    QPointer<QWidget> linksWindow = links;
+    ASSERT_TRUE(main.OpenFile(QString::fromStdString(ExamplePath("volmar1000.big").string())));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(linksWindow.isNull());
+    EXPECT_EQ(main.Data()->Window(merlux::DataWindows::kDetectors), nullptr);
+    EXPECT_NE(main.Data()->Window(shell::cmd::kErrorCodes), nullptr);
 }
 
 TEST_F(DataWindows, IdentifiersAndErrorCodes) {

@@ -224,14 +224,14 @@ TEST(ReferenceTables, ErrorCodeCatalogue) {
          {Height{"00209", 700}, Height{"00221", 1300}, Height{"00510", 1100}, Height{"01011", 800},
           Height{"09620", 400}, Height{"10606", 500}, Height{"22004", 500}, Height{"22000", 400},
           Height{"00201", 500}, Height{"00212", 500}}) {
-        ASSERT_NE(FindErrorCode(h.code), nullptr) << h.code;
-        EXPECT_EQ(FindErrorCode(h.code)->heightTwips, h.twips) << h.code;
+        ASSERT_NE(FindCatalogueCode(h.code), nullptr) << h.code;
+        EXPECT_EQ(FindCatalogueCode(h.code)->heightTwips, h.twips) << h.code;
     }
-    EXPECT_EQ(FindErrorCode("00201")->spec2, "0");
-    EXPECT_EQ(FindErrorCode("00209")->spec2,
+    EXPECT_EQ(FindCatalogueCode("00201")->spec2, "0");
+    EXPECT_EQ(FindCatalogueCode("00209")->spec2,
               "Liniennummer\n 01h-04h für Stichleitungen\n81h oder 83h für Ringleitungen");
-    EXPECT_EQ(FindErrorCode("15221")->description, FindErrorCode("15222")->description);
-    EXPECT_EQ(FindErrorCode("15211")->spec2, "Quersumme");
+    EXPECT_EQ(FindCatalogueCode("15221")->description, FindCatalogueCode("15222")->description);
+    EXPECT_EQ(FindCatalogueCode("15211")->spec2, "Quersumme");
     // Quoted as the panel's documentation has them.
     std::string all;
     for (const auto& r : rows) all += r.spec1 + r.spec2 + r.description;

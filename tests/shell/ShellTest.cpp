@@ -21,7 +21,7 @@ TEST(Ribbon, TabsGroupsAndCommandsInTheirOrder) {
     }
     EXPECT_EQ(tabCaptions, (std::vector<int>{4, 5, 719, 6, 7}));
     EXPECT_EQ(ids, (std::vector<int>{3,  4,  5,  6,  35, 2,  28, 7,  8,  9,  10, 11, 12, 13, 14,
-                                     15, 16, 22, 23, 24, 25, 26, 27, 37, 38, 21, 30, 31, 33}));
+                                     15, 16, 22, 23, 24, 25, 39, 26, 27, 37, 38, 21, 30, 31, 33}));
     EXPECT_EQ(tabs[1].groups[0].captionText, 14);
     EXPECT_EQ(tabs[1].groups[1].captionText, 15);
     EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size());
