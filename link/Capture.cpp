@@ -200,11 +200,30 @@ CaptureReadResult ReadCapture(std::span<const uint8_t> data) {
     return result;
 }
 
+void CaptureBuffer::Add(CaptureRecord r) {
+    if (limit_ == 0) return;
+    if (records_.size() == limit_) {
+        records_.pop_front();
+        ++dropped_;
+    }
+    records_.push_back(std::move(r));
+}
+
+std::string CaptureBuffer::Pcapng(const std::string& application) const {
+    std::string out;
+    CaptureWriter writer([&out](std::string_view b) { out.append(b); }, application);
+    for (const CaptureRecord& r : records_) writer.Write(r);
+    return out;
+}
+
 CaptureRecorder::CaptureRecorder(CaptureWriter& writer, Clock clock)
-    : writer_(writer), clock_(std::move(clock)) {}
+    : sink_([&writer](CaptureRecord r) { writer.Write(r); }), clock_(std::move(clock)) {}
+
+CaptureRecorder::CaptureRecorder(CaptureBuffer& buffer, Clock clock)
+    : sink_([&buffer](CaptureRecord r) { buffer.Add(std::move(r)); }), clock_(std::move(clock)) {}
 
 void CaptureRecorder::Record(CaptureDirection d, CaptureKind k, std::span<const uint8_t> bytes) {
-    writer_.Write({clock_(), d, k, Bytes(bytes.begin(), bytes.end())});
+    sink_({clock_(), d, k, Bytes(bytes.begin(), bytes.end())});
     ++records_;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <span>
@@ -59,12 +60,31 @@ struct CaptureReadResult {
 // outside `data`.
 CaptureReadResult ReadCapture(std::span<const uint8_t> data);
 
+// A capture kept in memory (the traffic monitor's, saved on demand): at most `limit`
+// records, the oldest dropped first, as a window's log drops its old lines.
+class CaptureBuffer {
+  public:
+    explicit CaptureBuffer(size_t limit = 200000) : limit_(limit) {}
+    void Add(CaptureRecord r);
+    void Clear() { records_.clear(); }
+    const std::deque<CaptureRecord>& Records() const { return records_; }
+    size_t Dropped() const { return dropped_; }
+    // The whole capture as a pcapng file.
+    std::string Pcapng(const std::string& application) const;
+
+  private:
+    size_t limit_;
+    size_t dropped_ = 0;
+    std::deque<CaptureRecord> records_;
+};
+
 // Records a running link: line bytes through the engine's wire tap, telegrams through the
 // observer calls the traffic monitor gets (the engine gives those while MonitorOpen).
 class CaptureRecorder : public WireTap, public LinkObserver {
   public:
     using Clock = std::function<int64_t()>;  // microseconds since 1970
     CaptureRecorder(CaptureWriter& writer, Clock clock);
+    CaptureRecorder(CaptureBuffer& buffer, Clock clock);
 
     void Received(std::span<const uint8_t> bytes) override;
     void Written(std::span<const uint8_t> bytes) override;
@@ -75,7 +95,7 @@ class CaptureRecorder : public WireTap, public LinkObserver {
 
   private:
     void Record(CaptureDirection d, CaptureKind k, std::span<const uint8_t> bytes);
-    CaptureWriter& writer_;
+    std::function<void(CaptureRecord)> sink_;
     Clock clock_;
     size_t records_ = 0;
 };

@@ -121,6 +121,17 @@ TEST(LinkCapture, ReadsOtherWritersAndRefusesWhatIsNone) {
     }
 }
 
+TEST(LinkCapture, BufferKeepsTheNewestAndSavesAsPcapng) {
+    CaptureBuffer buffer(3);
+    for (const CaptureRecord& r : kRecords) buffer.Add(r);
+    ASSERT_EQ(buffer.Records().size(), 3u);
+    EXPECT_EQ(buffer.Dropped(), 1u);
+    const std::string file = buffer.Pcapng("Merlux test");
+    const CaptureReadResult r = ReadCapture(std::vector<uint8_t>(file.begin(), file.end()));
+    ASSERT_EQ(r.records.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Same(r.records[i], kRecords[i + 1])) << i;
+}
+
 // A session on the virtual wire, captured through the engine's tap and its monitor calls.
 class CapturedSession : public ::testing::Test {
   protected:
