@@ -42,6 +42,20 @@ std::string VersionText() {
            std::to_string(kVersionRevision);
 }
 
+std::filesystem::path ExecutableFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+std::filesystem::path InstalledDataFolderFor(const std::filesystem::path& programFolder,
+                                             const std::filesystem::path& builtFor) {
+    std::error_code ec;
+    const auto relative = (programFolder / ".." / "share" / "merlux").lexically_normal();
+    if (std::filesystem::is_directory(relative, ec)) return relative;
+    return builtFor;
+}
+
 std::filesystem::path FindLangFolder(const std::filesystem::path& programFolder,
                                      const std::filesystem::path& installedDataFolder) {
     std::error_code ec;

@@ -17,6 +17,14 @@ inline constexpr int kVersionRevision = 4;
 // "4.0.4"
 std::string VersionText();
 
+// The folder of the running executable, found without a toolkit (empty when the system
+// does not say).
+std::filesystem::path ExecutableFolder();
+// The installed data folder (share/merlux) of a program in `programFolder`: beside its bin
+// folder when there is one, so that a package unpacked anywhere runs, else `builtFor`.
+std::filesystem::path InstalledDataFolderFor(const std::filesystem::path& programFolder,
+                                             const std::filesystem::path& builtFor);
+
 // The `lang` folder: beside the executable in a build or a program folder, otherwise the
 // installed data folder (<prefix>/share/merlux/lang). Returns the first that exists, or
 // the one beside the executable when none does.

@@ -11,7 +11,6 @@
 #include "base/LangText.h"
 #include "base/Startup.h"
 #include "base/Text.h"
-#include "app/platform/ImageConvert.h"
 #include "doc/PdfDocumentation.h"
 #include "model/ProgrammingFile.h"
 #include "pdf/clsPDFCreator.h"
@@ -44,7 +43,7 @@ int Run(const std::vector<std::string>& args) {
     // A logo (JPEG, BMP or GIF) that cannot be read is left out, as the program does with
     // an unreadable logo.
     if (logo) {
-        options.LogoBmp = ImageAsBmp(QString::fromStdString(*logo));
+        options.LogoBmp = LogoAsBmp(*logo);
         if (options.LogoBmp.empty()) {
             std::cerr << "merlux-cli pdf: Logo " << *logo
                       << " ist nicht lesbar und wird weggelassen\n";

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "Command.h"
-#include "app/platform/ProgramPaths.h"
 #include "export/InstallationSources.h"
 #include "export/XmlExport.h"
 #include "model/ProgrammingFile.h"
@@ -61,7 +60,7 @@ int RunXml(const std::vector<std::string>& args) {
         std::to_string(kXmlCountryLanguageCodes[static_cast<size_t>(countryIndex)]);
     const std::filesystem::path libraryPath =
         library ? std::filesystem::path(*library)
-                : ProgramLangFolder() / ExportLanguageFileName(input.languageCode);
+                : CliLangFolder() / ExportLanguageFileName(input.languageCode);
     const XmlExportResult r = WriteXmlExport(input, libraryPath, *out);
     if (!r.Ok()) return Refused(r.error);
     std::cout << *out << ": panel " << input.panel << ", network " << input.network << ", language "

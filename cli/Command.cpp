@@ -3,7 +3,47 @@
 
 #include <iostream>
 
+#include "base/LangText.h"
+#include "base/Startup.h"
+
+#ifndef MERLUX_INSTALL_DATADIR
+#define MERLUX_INSTALL_DATADIR ""
+#endif
+
 namespace merlux::cli {
+
+std::map<std::string, Command>& Commands() {
+    static std::map<std::string, Command> commands;
+    return commands;
+}
+
+std::filesystem::path CliLangFolder() {
+    const auto folder = ExecutableFolder();
+    return FindLangFolder(folder, InstalledDataFolderFor(folder, MERLUX_INSTALL_DATADIR));
+}
+
+int RunCommandLine(int argc, char* argv[]) {
+    const std::string first = argc < 2 ? "help" : argv[1];
+    if (first == "help" || first == "--help") {
+        std::cout << "merlux-cli " << VersionText() << "\nUsage:\n";
+        for (const auto& [name, c] : Commands()) std::cout << "  merlux-cli " << c.usage << "\n";
+        return kExitOk;
+    }
+    if (first == "--version") {
+        std::cout << "merlux-cli " << VersionText() << "\n";
+        return kExitOk;
+    }
+    auto it = Commands().find(first);
+    if (it == Commands().end()) {
+        std::cerr << "merlux-cli: unknown command '" << first << "' (see merlux-cli help)\n";
+        return kExitUsage;
+    }
+    // Numbered texts (messages, captions) come from the German library; the command-line
+    // tool never repairs the user's language setting.
+    LoadLanguageFile(CliLangFolder(), kDefaultLanguageFile);
+    std::vector<std::string> args(argv + 2, argv + argc);
+    return it->second.run(args);
+}
 
 int UsageError(const std::string& name, const std::string& usage, const std::string& why) {
     std::cerr << "merlux-cli " << name << ": " << why << "\nUsage: merlux-cli " << usage << "\n";

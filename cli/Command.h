@@ -2,10 +2,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace merlux::cli {
@@ -22,6 +25,41 @@ struct Command {
 };
 
 std::map<std::string, Command>& Commands();
+
+// The whole command line: help, --version, or the sub-command argv[1] names, with the
+// German texts loaded. `program` is the name help and messages give.
+int RunCommandLine(int argc, char* argv[]);
+// The `lang` folder beside the program, or the installed one.
+std::filesystem::path CliLangFolder();
+
+// The commands that need Qt (a serial port and its event loop) run in merlux-cli-qt
+// beside merlux-cli, so that no other command pays for loading Qt's libraries: merlux-cli
+// hands each of these over whole. Their usage lines live here, for both programs' help.
+inline constexpr const char* kQtHelperName = "merlux-cli-qt";
+struct QtCommand {
+    const char* name;
+    const char* usage;
+};
+inline constexpr QtCommand kQtCommands[] = {
+    {"monitor",
+     "monitor --port DEVICE --file FILE [--traffic] [--capture FILE.pcapng]   the panel link as "
+     "JSON lines"},
+    {"capture",
+     "capture --port DEVICE [--baud N] [--idle MS] [-o FILE.rtf|FILE.pdf|FILE]   record the "
+     "printer interface"},
+    {"eventmemory",
+     "eventmemory --port DEVICE --file FILE.big --project NAME -o OUT.rtf|OUT.pdf "
+     "[--timeout S]   read and save the event memory"},
+};
+constexpr const char* QtCommandUsage(std::string_view name) {
+    for (const QtCommand& c : kQtCommands) {
+        if (name == c.name) return c.usage;
+    }
+    return "";
+}
+// A logo picture (JPEG, BMP or GIF) as a Windows bitmap the PDF writer reads; empty when
+// it cannot be read.
+std::vector<uint8_t> LogoAsBmp(const std::string& path);
 
 // The messages every sub-command gives: "merlux-cli NAME: why" on stderr, with the usage
 // line for a malformed command line (exit 1), alone for a refused value or target (exit 2).

@@ -15,12 +15,7 @@ std::filesystem::path ProgramFolder() {
 }
 
 std::filesystem::path InstalledDataFolder() {
-    // An installed tree found from the program itself (bin/../share/merlux), so a package
-    // unpacked anywhere runs as well as one installed where it was built for.
-    std::error_code ec;
-    const auto relative = (ProgramFolder() / ".." / "share" / "merlux").lexically_normal();
-    if (std::filesystem::is_directory(relative, ec)) return relative;
-    return MERLUX_INSTALL_DATADIR;
+    return InstalledDataFolderFor(ProgramFolder(), MERLUX_INSTALL_DATADIR);
 }
 
 std::filesystem::path ProgramLangFolder() {

@@ -346,6 +346,28 @@ TEST_F(CliPdf, FailuresGiveText1135AndLeaveNoFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// merlux-cli itself links no Qt: a GIF or JPEG logo is converted by merlux-cli-qt beside it.
+TEST_F(CliPdf, AGifLogoIsConvertedAndDrawn) {
+    const fs::path big = dir_ / "haus.big", out = dir_ / "haus.pdf", logo = dir_ / "logo.gif";
+    const auto image = BuildDocImage("Haus", {});
+    std::ofstream(big, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+    // One red pixel.
+    const std::string gif(
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00!\xf9\x04\x00\x00\x00"
+        "\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02" "D\x01\x00;",
+        43);
+    std::ofstream(logo, std::ios::binary) << gif;
+    const ShellResult r = Cli(Quote(big) + " -o " + Quote(out) + " --logo " + Quote(logo));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("weggelassen"), std::string::npos) << r.out;
+    std::ifstream in(out, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(pdf.find("/Name /Img2\r/Width 1\r/Height 1"), std::string::npos);
+    EXPECT_NE(pdf.find("/Img2 Do"), std::string::npos);
+}
+
 TEST_F(CliPdf, ALogoThatIsNoBitmapIsLeftOut) {
     const fs::path big = dir_ / "haus.big", out = dir_ / "haus.pdf", logo = dir_ / "logo.jpg";
     const auto image = BuildDocImage("Haus", {});

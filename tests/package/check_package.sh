@@ -16,7 +16,7 @@ version=$(sed -n 's/^project(Merlux VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || { echo "no Qt dependency"; exit 1; }
 dpkg-deb -x "$deb" "$scratch/root"
 root=$scratch/root/usr
-for f in bin/merlux bin/merlux-cli bin/merlux-panelsim \
+for f in bin/merlux bin/merlux-cli bin/merlux-cli-qt bin/merlux-panelsim \
          share/merlux/lang/lang_german.dll share/merlux/lang/lang_english.dll \
          share/merlux/lang/Lang_1031.dll share/merlux/help/index.html \
          share/merlux/examples/volmar3000.big share/applications/merlux.desktop \

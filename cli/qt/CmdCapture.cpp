@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "Command.h"
+#include "cli/Command.h"
 #include "app/platform/QtBytePort.h"
 #include "base/Startup.h"
 #include "base/Text.h"
@@ -21,9 +21,7 @@
 namespace merlux::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "capture --port DEVICE [--baud N] [--idle MS] [-o FILE.rtf|FILE.pdf|FILE]   record the printer "
-    "interface";
+constexpr const char* kUsage = QtCommandUsage("capture");
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() &&

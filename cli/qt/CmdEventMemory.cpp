@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "Command.h"
+#include "cli/Command.h"
 #include "app/platform/QtSerialLink.h"
 #include "base/Startup.h"
 #include "base/Text.h"
@@ -21,9 +21,7 @@
 namespace merlux::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "eventmemory --port DEVICE --file FILE.big --project NAME -o OUT.rtf|OUT.pdf [--timeout S]"
-    "   read and save the event memory";
+constexpr const char* kUsage = QtCommandUsage("eventmemory");
 
 bool EndsWithNoCase(const std::string& s, const char* tail) {
     const std::string t = tail;

@@ -20,8 +20,8 @@
 #include <optional>
 #include <sstream>
 
-#include "Command.h"
-#include "PanelMonitor.h"
+#include "cli/Command.h"
+#include "cli/PanelMonitor.h"
 #include "app/platform/QtSerialLink.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
@@ -373,9 +373,7 @@ class Monitor {
     std::vector<std::string> words_;
 };
 
-constexpr const char* kUsage =
-    "monitor --port DEVICE --file FILE [--traffic] [--capture FILE.pcapng]   the panel link as "
-    "JSON lines";
+constexpr const char* kUsage = QtCommandUsage("monitor");
 
 int RunMonitor(const std::vector<std::string>& args) {
     std::string port, file, capturePath;
