@@ -21,7 +21,7 @@ for f in bin/merlux bin/merlux-cli bin/merlux-cli-qt bin/merlux-panelsim \
          share/merlux/lang/Lang_1031.dll share/merlux/help/index.html \
          share/merlux/examples/volmar3000.big share/applications/merlux.desktop \
          share/mime/packages/merlux-big.xml share/doc/merlux/copyright \
-         share/doc/merlux/changelog.gz; do
+         share/doc/merlux/changelog.gz share/man/man1/merlux-cli.1.gz; do
   [ -e "$root/$f" ] || { echo "missing in the package: /usr/$f"; exit 1; }
 done
 if find "$scratch/root" -path '*/build*' | grep -q .; then echo "build paths in the package"; exit 1; fi
@@ -34,6 +34,6 @@ env -i HOME="$scratch" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen XDG_RUNTIME_
 [ -s "$scratch/shot.png" ] || { echo "no screenshot"; exit 1; }
 
 if command -v lintian >/dev/null 2>&1; then
-  lintian --fail-on error --suppress-tags no-manual-page "$deb"
+  lintian --fail-on error "$deb"
 fi
 echo "package ok: $(basename "$deb")"
