@@ -28,11 +28,14 @@ struct Forwarder : service::ServiceClient {
 
 }  // namespace
 
-PanelServices::PanelServices(service::ServiceLink& services)
+PanelServices::PanelServices(service::ServiceLink& services,
+                             std::function<const link::PanelLink*()> currentLink)
     : services_(services),
+      currentLink_(std::move(currentLink)),
       panel_([this](const link::CommandTelegram& c) { services_.Send(c); },
              [this](int n) {
-                 return link_ ? link_->Values().panelTexts[static_cast<size_t>(n)] : std::string();
+                 const link::PanelLink* l = CurrentLink();
+                 return l ? l->Values().panelTexts[static_cast<size_t>(n)] : std::string();
              }) {
     services_.Subscribe(&panel_, {AnswerKind::DisplayFill, AnswerKind::DisplayText,
                                   AnswerKind::Leds, AnswerKind::AccessReply});
@@ -42,6 +45,11 @@ PanelServices::~PanelServices() {
     Attach(nullptr);
     services_.Unsubscribe(&panel_);
     if (bedien_) delete bedien_.data();
+}
+
+const link::PanelLink* PanelServices::CurrentLink() const {
+    if (currentLink_) return currentLink_();
+    return link_;
 }
 
 void PanelServices::Attach(link::PanelLink* link) {
@@ -65,7 +73,10 @@ void PanelServices::PrinterCaptureCleared() { panel_.ClearPrinterCapture(); }
 FrmBedien* PanelServices::OpenBedien(QWidget* owner) {
     if (!bedien_) {
         FrmBedienHost host;
-        host.cpuVersion = [this] { return link_ ? link_->Values().cpuVersionText : std::string(); };
+        host.cpuVersion = [this] {
+            const link::PanelLink* l = CurrentLink();
+            return l ? l->Values().cpuVersionText : std::string();
+        };
         host.requestVersion = [this] { services_.Send(link::VersionRequestFront()); };
         host.coloursChosen = [this](const service::PanelColours& c) {
             if (coloursChosen) coloursChosen(c);

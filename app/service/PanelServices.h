@@ -24,9 +24,12 @@ class FrmBedien;
 class FrmLinieAuslesen;
 class FrmRuhewert;
 
-class PanelServices : private link::LinkObserver {
+// A link observer: its owner subscribes it to the link (Attach) or to a session that keeps
+// its observers across links, and says where the current link is.
+class PanelServices : public link::LinkObserver {
   public:
-    explicit PanelServices(service::ServiceLink& services);
+    explicit PanelServices(service::ServiceLink& services,
+                           std::function<const link::PanelLink*()> currentLink = {});
     ~PanelServices() override;
 
     // Follows this link's printer lines, panel texts and version (nullptr: none).
@@ -46,13 +49,16 @@ class PanelServices : private link::LinkObserver {
                            int groupIndex, int element);
     FrmLinieAuslesen* OpenReadout(std::function<QIcon(int)> icon);
 
-  private:
     void LinkStateChanged(link::LinkState s) override;
     void ValueChanged(link::PanelValue v, int index) override;
     void PrinterText(const std::string& text) override;
     void PrinterCaptureCleared() override;
 
+  private:
+    const link::PanelLink* CurrentLink() const;
+
     service::ServiceLink& services_;
+    std::function<const link::PanelLink*()> currentLink_;
     link::PanelLink* link_ = nullptr;
     service::OperatingPanel panel_;
     QPointer<FrmBedien> bedien_;
