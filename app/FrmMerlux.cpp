@@ -111,6 +111,16 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     }
     connect(nameField_, &QLineEdit::textEdited, this,
             [this](const QString& t) { model_.header.installationName = t.toStdString(); });
+    app::DocWindowsHost docHost;
+    docHost.model = [this]() -> const Installation& { return model_; };
+    docHost.logoPath = [this] { return session_.logoPath; };
+    docHost.versionText = [] { return VersionText(); };
+    docHost.projectTitleChanged = [this](const QString& t) {
+        model_.header.installationName = t.toStdString();
+        nameField_->setText(t);
+    };
+    docHost.message = [this](const QString& t) { ShowMessage(t); };
+    docWindows_ = new app::DocWindows(settings_, std::move(docHost), this);
     LoadLogo();
 }
 
@@ -701,7 +711,8 @@ QWidget* FrmMerlux::BuildSideButtons() {
     });
     connect(linienButton_, &QPushButton::clicked, this, [this] {
         if (!state_.fileLoaded) return ShowMessageText(82);
-        NotAvailableYet(linienButton_->text());
+        if (model_.elements.empty()) return ShowMessageText(117);
+        docWindows_->OpenLineOverview(1);
     });
     connect(panelButton_, &QPushButton::clicked, this, [this] {
         if (!state_.panelOnline) return ShowMessageText(116);
@@ -1126,6 +1137,8 @@ void FrmMerlux::RunCommand(int id) {
         case shell::cmd::kLastFile:
             OpenFile(QString::fromStdString(session_.lastFile));
             return;
+        case shell::cmd::kPrint: docWindows_->OpenPrintSelection(); return;
+        case shell::cmd::kPanelView: docWindows_->OpenBuildUp(); return;
         case shell::cmd::kOptions: {
             FrmOption options(settings_, session_, 0, this);
             connect(&options, &FrmOption::messageShown, this, &FrmMerlux::messageShown);

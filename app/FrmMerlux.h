@@ -23,6 +23,7 @@
 #include <span>
 #include <vector>
 
+#include "app/doc/DocWindows.h"
 #include "base/Settings.h"
 #include "link/Commands.h"
 #include "link/LinkObserver.h"
@@ -78,6 +79,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     // Writes the PDF documentation of the open installation; false after text 1135.
     bool WritePdf(const QString& path);
     const Installation& Model() const { return model_; }
+    // The documentation windows (print selection, legend, build-up, line overview).
+    app::DocWindows& Documentation() { return *docWindows_; }
     const OverviewTrees& Trees() const { return trees_; }
     // The connect button: connect, or disconnect while connected. `device` overrides the
     // COM port of the settings (the demo's simulated panel).
@@ -173,6 +176,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     AppSettings& settings_;
     shell::Session session_;
     Installation model_ = Installation::Empty();
+    app::DocWindows* docWindows_ = nullptr;
     OverviewTrees trees_;
     bool groupTreeClicked_ = false;  // "Elemente zeigen" waits for a first left click
     QTreeWidgetItem* selectedGroupItem_ = nullptr;

@@ -171,7 +171,7 @@ void SlotColumn(const Painter& p, const PrintContext& context, bool screen) {
     const int x = screen ? 10050 : 9800;
     const int tx = screen ? 10580 : 10320;
     for (int k = 1; k <= slots; ++k) {
-        const std::string& content = context.buildUp.slots[static_cast<size_t>(k - 1)];
+        const std::string& content = context.buildUp.slotContents[static_cast<size_t>(k - 1)];
         if (content.empty()) continue;
         const int y = 1750 + 750 * (k - 1);
         std::vector<Module> chosen;

@@ -27,9 +27,9 @@ PanelBuildUp ReadPanelBuildUp(const ProgImage& image) {
         const uint8_t v = image.Byte(kRingPositions + p);
         b.rings[p] = v == 1 ? LangText(749) : v == 2 ? LangText(750) : std::string();
     }
-    for (size_t s = 0; s < b.slots.size(); ++s) {
+    for (size_t s = 0; s < b.slotContents.size(); ++s) {
         const uint8_t v = image.Byte(kSlotContents + s);
-        b.slots[s] = v <= 11 ? LangText(755 + v) : std::string();
+        b.slotContents[s] = v <= 11 ? LangText(755 + v) : std::string();
     }
     const uint8_t supply = image.Byte(kSupplyCurrent);
     if (supply <= 2) b.supplyCurrent = std::to_string(4 * (supply + 1));

@@ -23,7 +23,7 @@ struct BusModule {
 using BusTable = std::array<BusModule, kBusEntries>;
 
 struct PanelBuildUp {
-    std::array<std::string, kBuildUpSlots> slots;  // fields 1 to 15: slot-module names
+    std::array<std::string, kBuildUpSlots> slotContents;  // fields 1 to 15: slot-module names
     std::string supplyCurrent;                     // field 16: "4", "8", "12" or empty
     std::string operatingPanel;                    // field 17: texts 751 to 754, empty for none
     int batteryCapacity = 0;                       // field 19, ampere-hours

@@ -271,8 +271,8 @@ TEST_F(PrintSections, BuildUpRecordReadsItsBytes) {
     EXPECT_EQ(b.operatingPanel, "[752]");
     EXPECT_EQ(b.batteryCapacity, 24);
     EXPECT_EQ(b.rings, (std::array<std::string, 4>{"[749]", "[750]", "", ""}));
-    EXPECT_EQ(b.slots[0], "[766]");
-    EXPECT_EQ(b.slots[1], "");
+    EXPECT_EQ(b.slotContents[0], "[766]");
+    EXPECT_EQ(b.slotContents[1], "");
     EXPECT_EQ(b.bus2[1].kind, 6);
 
     const PanelBuildUp none = ReadPanelBuildUp(*Load(BuildUpImage({{kSupplyCurrent, 3}})).image);
