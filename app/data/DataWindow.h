@@ -22,6 +22,9 @@ class DataWindow : public QWidget {
     // window's own fixed text).
     static QString TextOr(int n, const QString& fallback = {});
 
+    // Shows a message box (tests read messageShown).
+    void Report(const QString& text) { ShowMessage(text); }
+
   signals:
     // Every message box the window shows, with its text.
     void messageShown(const QString& text);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "app/LangQt.h"
+#include "app/data/GridExport.h"
 #include "app/service/FrmBed.h"
 
 namespace merlux {
@@ -30,7 +31,10 @@ FrmSV::FrmSV(const Installation& m, QWidget* parent)
     connect(grid_, &DataGrid::rowClicked, this, &FrmSV::ClickRow);
     connect(AddButton(0, "OK"), &QPushButton::clicked, this, &QWidget::close);
     AddLaterButton(0, "Drucken");
-    AddLaterButton(0, "Exportieren");
+    ConnectGridExport(
+        AddButton(0, "Exportieren"), this, SheetTable::ControlLinks,
+        [this]() -> const shell::GridData& { return grid_->Model()->Grid(); },
+        m.header.installationName);
     resize(1200, 600);
 }
 

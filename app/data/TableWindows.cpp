@@ -5,6 +5,7 @@
 
 #include "app/Icons.h"
 #include "app/LangQt.h"
+#include "app/data/GridExport.h"
 #include "shell/DataViews.h"
 #include "shell/ReferenceTables.h"
 
@@ -44,7 +45,10 @@ FrmMelderTab::FrmMelderTab(const Installation& m, QWidget* parent)
     exporting_->hide();
     buttons_->insertWidget(0, exporting_);
     connect(AddButton(233, "OK"), &QPushButton::clicked, this, &QWidget::close);
-    AddLaterButton(234, "Exportieren");
+    ConnectGridExport(
+        AddButton(234, "Exportieren"), this, SheetTable::DetectorGroups,
+        [this]() -> const shell::GridData& { return grid_->Model()->Grid(); },
+        m.header.installationName, exporting_);
     AddLaterButton(235, "Drucken");
     FitWidth(this, grid_);
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "app/FrmMerlux.h"
@@ -17,6 +18,7 @@
 #include "app/data/DataWindows.h"
 #include "app/data/FrmMelder.h"
 #include "app/data/FrmStartwerte.h"
+#include "app/data/GridExport.h"
 #include "app/data/LinkWindows.h"
 #include "app/data/SummerWindows.h"
 #include "app/data/TableWindows.h"
@@ -30,6 +32,7 @@
 #include "model/StartValues.h"
 #include "service/ServiceLink.h"
 #include "shell/Ribbon.h"
+#include "tests/export/ToolRun.h"
 #include "tools/panelsim/VirtualLine.h"
 
 namespace merlux {
@@ -104,6 +107,36 @@ TEST_F(DataWindows, GroupTableColumnsAndTheRowsItSkips) {
     EXPECT_EQ(g->data(g->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::Alignment(Qt::AlignCenter));
     EXPECT_EQ(w.Grid()->columnWidth(1), w.Grid()->Pixels(1350));
+}
+
+TEST_F(DataWindows, GroupTableAndControlLinksExportTheirGrids) {
+    const Installation m = Load(ExamplePath("volmar3000.big"));
+    const fs::path dir = Temp("export");
+    FrmMelderTab groups(m);
+    FrmSV links(m);
+    struct Case {
+        SheetTable table;
+        const shell::GridData& grid;
+        const char* name;
+    };
+    for (const Case& c : {Case{SheetTable::DetectorGroups, groups.Grid()->Model()->Grid(), "g.xls"},
+                          Case{SheetTable::ControlLinks, links.Grid()->Model()->Grid(), "l.xls"}}) {
+        const fs::path file = dir / c.name;
+        ASSERT_EQ(ExportGrid(c.table, c.grid, m.header.installationName,
+                             QString::fromStdString(file.string())),
+                  "");
+        const auto read =
+            testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
+                             testing::Quoted(file));
+        ASSERT_EQ(read.exitCode, 0) << read.output;
+        const auto rows = nlohmann::json::parse(read.output);
+        // The title line, the header row and one sheet row per grid row.
+        ASSERT_EQ(rows.size(), c.grid.rows.size() + 2) << c.name;
+        EXPECT_NE(rows[0].dump().find(m.header.installationName), std::string::npos);
+    }
+    EXPECT_NE(ExportGrid(SheetTable::DetectorGroups, groups.Grid()->Model()->Grid(), "",
+                         QString::fromStdString((dir / "fehlt" / "g.xls").string())),
+              "");
 }
 
 TEST_F(DataWindows, ControlLinksFreeListAndARowClick) {

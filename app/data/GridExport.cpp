@@ -1,0 +1,36 @@
+#include "app/data/GridExport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+#include "app/data/DataWindow.h"
+
+namespace merlux {
+
+std::string ExportGrid(SheetTable table, const shell::GridData& grid,
+                       const std::string& installationName, const QString& path) {
+    SheetExportContext context;
+    context.installationName = installationName;
+    context.pumpEvents = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    return ExportTableSheet(table, path.toStdString(), grid.SheetRows(), context).error;
+}
+
+void ConnectGridExport(QPushButton* button, DataWindow* window, SheetTable table,
+                       std::function<const shell::GridData&()> grid, std::string installationName,
+                       QWidget* busy) {
+    QObject::connect(button, &QPushButton::clicked, window, [=] {
+        const QString proposed = QDir::home().filePath(
+            QString::fromStdString(SheetTitleWord(table) + installationName) + ".xls");
+        QString file =
+            QFileDialog::getSaveFileName(window, button->text(), proposed, "Excel (*.xls)");
+        if (file.isEmpty()) return;
+        if (!file.endsWith(".xls", Qt::CaseInsensitive)) file += ".xls";
+        if (busy) busy->show();
+        const std::string error = ExportGrid(table, grid(), installationName, file);
+        if (busy) busy->hide();
+        if (!error.empty()) window->Report(QString::fromStdString(error));
+    });
+}
+
+}  // namespace merlux

@@ -1,0 +1,26 @@
+// "Exportieren" of the grid windows (group table, control links, outputs): the grid as a
+// spreadsheet, written by the table export of export/ to the file the user chooses.
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+
+#include "export/SheetExport.h"
+#include "shell/GridData.h"
+
+namespace merlux {
+
+class DataWindow;
+
+// Writes `grid` (header row and rows) as the export of `table`; "" on success, else the
+// reason (the old file, if any, stays).
+std::string ExportGrid(SheetTable table, const shell::GridData& grid,
+                       const std::string& installationName, const QString& path);
+
+// Makes `button` ask for a file (proposed: the table's title word and the installation
+// name) and export the grid there; `busy` shows "Exportieren läuft...." meanwhile.
+void ConnectGridExport(QPushButton* button, DataWindow* window, SheetTable table,
+                       std::function<const shell::GridData&()> grid, std::string installationName,
+                       QWidget* busy = nullptr);
+
+}  // namespace merlux
