@@ -136,7 +136,8 @@ class SimPanel {
     std::deque<MemoryEvent> memory_;
     std::map<int, std::pair<int, int>> alarmCounts_;  // by group index: fires, inspection alarms
     std::pair<int, int> totalCount_{12, 0};           // the alarms of the panel's life so far
-    int clockHour_ = 14, clockMinute_ = 3, year_ = 26, month_ = 12, day_ = 12, weekday_ = 6;
+    int clockHour_ = 14, clockMinute_ = 3, year_ = 26, month_ = 12, day_ = 12,
+        weekday_ = 5;  // Saturday
 };
 
 }  // namespace merlux::panelsim
