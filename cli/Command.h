@@ -50,6 +50,10 @@ inline constexpr QtCommand kQtCommands[] = {
     {"eventmemory",
      "eventmemory --port DEVICE --file FILE.big --project NAME -o OUT.rtf|OUT.pdf "
      "[--timeout S]   read and save the event memory"},
+    {"print",
+     "print FILE.big [--sections cover,buildup,startvalues,detectors,groups,links,outputs,texts,"
+     "legend] [--lines 1,5,... | --all-lines] [--monochrome] [--logo IMAGE] -o DIR | --printer "
+     "NAME   the print run, one PDF file per job"},
 };
 constexpr const char* QtCommandUsage(std::string_view name) {
     for (const QtCommand& c : kQtCommands) {

@@ -140,7 +140,11 @@ void DrawModule(draw::Canvas& canvas, Module module, const draw::Rect& r) {
             break;
         }
     }
-    Mark(canvas, look.mark, {r.X, r.Y, w, h * 3 / 4}, kEdge);
+    // Display and keys, or the flash, say what these are; the others carry their mark.
+    const bool drawnFeatures = module == Module::CentralComputer ||
+                               module == Module::OperatingPanel || module == Module::Supply ||
+                               module == Module::Charger;
+    if (!drawnFeatures) Mark(canvas, look.mark, {r.X, r.Y, w, h * 3 / 4}, kEdge);
 }
 
 void DrawTick(draw::Canvas& canvas, bool ticked, draw::Point at) {
