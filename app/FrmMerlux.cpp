@@ -26,6 +26,7 @@
 #include "app/LangQt.h"
 #include "app/RibbonBar.h"
 #include "app/SmallWindows.h"
+#include "app/service/RecordWindows.h"
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
 #include "app/data/DataWindows.h"
@@ -87,6 +88,15 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     connect(dataWindows_, &DataWindows::messageShown, this, &FrmMerlux::ShowMessage);
     connect(dataWindows_, &DataWindows::treeMarksRequested, this,
             &FrmMerlux::ApplyInstallationMarks);
+    app::RecordWindowsHost records;
+    records.link = [this] { return link_.get(); };
+    records.model = [this]() -> const Installation& { return model_; };
+    records.comPort = [this] { return session_.comPort; };
+    records.message = [this](const QString& t) { ShowMessage(t); };
+    records.groupNodeText = [this](const QString& t) {
+        if (selectedGroupItem_) selectedGroupItem_->setText(0, t);
+    };
+    recordWindows_ = new app::RecordWindows(std::move(records), this);
     BuildLayout();
     BuildStatusBar();
     setMinimumSize(Twips(14000), Twips(9485));
@@ -427,7 +437,7 @@ void FrmMerlux::BuildMenus() {
             SendCommand(link::GroupSwitch(g, on));
         }
     });
-    entry(groupMenu_, 94, true, [this] { NotAvailableYet(Text(94)); });
+    entry(groupMenu_, 94, true, [this] { recordWindows_->Open(shell::cmd::kAlarmCounters); });
     entry(groupMenu_, 95, true, [this] {
         const int g = SelectedGroupIndex();
         if (!g) return ShowMessageText(1171);
@@ -443,7 +453,7 @@ void FrmMerlux::BuildMenus() {
         alarmCounterWindow_->show();
         SendCommand(link::AlarmCounter(g, false));
     });
-    entry(groupMenu_, 96, true, [this] { NotAvailableYet(Text(96)); });
+    entry(groupMenu_, 96, true, [this] { recordWindows_->OpenGroupText(SelectedGroupIndex()); });
     entry(groupMenu_, 97, false, [this] {
         if (!groupTreeClicked_) return;
         if (!selectedGroupItem_) return ShowMessageText(210);
@@ -470,7 +480,14 @@ void FrmMerlux::BuildMenus() {
         SendCommand(link::ElementStateRequest(g, e));
         ElementState(AddressText(g ? model_.header.GroupNumber(g) : 0, e), std::string());
     });
-    entry(elementMenu_, 101, true, [this] { NotAvailableYet(Text(101)); });
+    entry(elementMenu_, 101, true, [this] {
+        int g = 0, e = 0;
+        if (!SelectedElement(g, e)) g = e = 0;
+        QTreeWidgetItem* node = selectedInstallationItem_;
+        recordWindows_->OpenElementText(g, e, node ? node->text(0) : QString(),
+                                        node && node->childCount() ? node->child(0)->text(0)
+                                                                   : QString());
+    });
     entry(elementMenu_, 102, true, [this, elementColour] {
         int g = 0, e = 0;
         if (!SelectedElement(g, e)) return;
@@ -514,12 +531,7 @@ void FrmMerlux::BuildMenus() {
             const auto& numbers = alarm ? trees_.alarmNumbers : trees_.controlNumbers;
             const NodePath path = selected ? PathOf(selected) : NodePath{};
             if (path.empty() || path[0] >= numbers.size() || !link_ || !link_->PortOpen()) return;
-            const long shown = numbers[path[0]];
-            const int index = static_cast<int>(
-                shown - (alarm ? model_.header.alarmBase : model_.header.controlBase));
-            link_->RequestCustomerText(
-                index, alarm ? link::kCustomerTextAlarm : link::kCustomerTextControl);
-            NotAvailableYet(Text(alarm ? 110 : 107));
+            recordWindows_->OpenOutputText(alarm, numbers[path[0]]);
         });
         entry(menu, show, false, [this, tree, alarm] {
             QTreeWidgetItem* selected = alarm ? selectedAlarmItem_ : selectedControlItem_;
@@ -869,7 +881,7 @@ QWidget* FrmMerlux::BuildInfoPanel() {
             [this] { SendCommand(link::SwitchAll(link::ObjectKind::AlarmDevice, false)); });
     connect(infoPanelButton_, &QPushButton::clicked, this, [this] {
         if (!state_.portOpen) return ShowMessageText(116);
-        NotAvailableYet(Text(73));
+        recordWindows_->OpenProgrammingData();
     });
 
     loadProgress_ = new QProgressBar(panel);
@@ -1159,6 +1171,7 @@ void FrmMerlux::RunCommand(int id) {
             return;
         default:
             if (dataWindows_->Open(id)) return;
+            if (recordWindows_->Open(id)) return;
             NotAvailableYet(QString("Befehl %1").arg(id));
             return;
     }

@@ -43,6 +43,9 @@ class FrmZustand;
 class FrmGroupAlarmCounter;
 class FrmTelegramm;
 class DataWindows;
+namespace app {
+class RecordWindows;
+}  // namespace app
 namespace link {
 class PanelLink;
 class ModelInstallation;
@@ -120,6 +123,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     // Marks installation-tree nodes as a data window asks (control-link and output rows).
     void ApplyInstallationMarks(const shell::TreeMarks& marks);
     DataWindows* Data() const { return dataWindows_; }
+    app::RecordWindows* Records() const { return recordWindows_; }
 
     // Colours the node of that key in a tree (the live state and the tests use it).
     void ColourNode(QTreeWidget* tree, const std::string& key, uint32_t colour);
@@ -177,6 +181,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     shell::Session session_;
     Installation model_ = Installation::Empty();
     app::DocWindows* docWindows_ = nullptr;
+    app::RecordWindows* recordWindows_ = nullptr;
     OverviewTrees trees_;
     bool groupTreeClicked_ = false;  // "Elemente zeigen" waits for a first left click
     QTreeWidgetItem* selectedGroupItem_ = nullptr;

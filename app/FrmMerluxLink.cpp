@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/FrmMerlux.h"
+#include "app/service/RecordWindows.h"
 #include "app/FrmTelegramm.h"
 #include "app/Icons.h"
 #include "app/LangQt.h"
@@ -56,6 +57,7 @@ FrmMerlux::~FrmMerlux() {
 }
 
 void FrmMerlux::RebuildLink() {
+    if (recordWindows_) recordWindows_->CloseOnline(true);
     if (link_) link_->Unsubscribe(this);
     if (!host_) host_ = std::make_unique<QtSerialLink>();
     host_->SetEngine(nullptr);
@@ -232,6 +234,8 @@ void FrmMerlux::ColourChanged(link::TreeKind tree, const std::string& key, link:
 void FrmMerlux::LinkStateChanged(link::LinkState s) {
     state_.portOpen = link_ && link_->PortOpen();
     state_.panelOnline = link_ && link_->PanelOnline();
+    // The link's end closes the windows that work over it.
+    if (s == link::LinkState::Closed && recordWindows_) recordWindows_->CloseOnline(false);
     const bool connected = state_.portOpen;
     const shell::LinkButtons buttons = shell::LinkButtonsFor(s, link_ && link_->TrafficConfirmed());
     connectButton_->setText(Text(buttons.live ? 43 : 42));

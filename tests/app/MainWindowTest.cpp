@@ -5,6 +5,7 @@
 
 #include "app/FrmMerlux.h"
 #include "app/RibbonBar.h"
+#include "app/service/RecordWindows.h"
 #include "base/LangText.h"
 
 namespace merlux {
@@ -47,8 +48,15 @@ TEST_F(MainWindow, SideButtonsAndCommandsCheckTheirPreconditions) {
     EXPECT_EQ(LastMessage(), "text 116");
     const qsizetype before = spy_->count();
     window_->RunCommand(27);  // network logging with the port closed opens its window
-    ASSERT_EQ(spy_->count(), before + 1);
-    EXPECT_NE(LastMessage(), "text 1185");
+    EXPECT_EQ(spy_->count(), before);
+    QWidget* network = window_->Records()->Window(27);
+    ASSERT_TRUE(network);
+    window_->RunCommand(27);  // once: the open window is raised
+    EXPECT_EQ(window_->Records()->Window(27), network);
+    window_->RunCommand(38);  // the expert capture, too
+    EXPECT_TRUE(window_->Records()->Window(38));
+    window_->RunCommand(16);  // the event memory needs an online panel
+    EXPECT_EQ(LastMessage(), "text 116");
 }
 
 TEST_F(MainWindow, SearchFieldsRefuseALeadingZeroAndAFourthDigit) {
