@@ -26,12 +26,12 @@
 #include "app/LangQt.h"
 #include "app/RibbonBar.h"
 #include "app/SmallWindows.h"
-#include "app/service/RecordWindows.h"
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
 #include "app/data/DataWindows.h"
 #include "app/platform/ImageConvert.h"
 #include "app/platform/QtSerialLink.h"
+#include "app/service/RecordWindows.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
 #include "base/Text.h"
@@ -484,9 +484,9 @@ void FrmMerlux::BuildMenus() {
         int g = 0, e = 0;
         if (!SelectedElement(g, e)) g = e = 0;
         QTreeWidgetItem* node = selectedInstallationItem_;
-        recordWindows_->OpenElementText(g, e, node ? node->text(0) : QString(),
-                                        node && node->childCount() ? node->child(0)->text(0)
-                                                                   : QString());
+        recordWindows_->OpenElementText(
+            g, e, node ? node->text(0) : QString(),
+            node && node->childCount() ? node->child(0)->text(0) : QString());
     });
     entry(elementMenu_, 102, true, [this, elementColour] {
         int g = 0, e = 0;

@@ -7,13 +7,13 @@
 #include <QSystemTrayIcon>
 
 #include "app/FrmMerlux.h"
-#include "app/service/RecordWindows.h"
 #include "app/FrmTelegramm.h"
 #include "app/Icons.h"
 #include "app/LangQt.h"
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
 #include "app/platform/QtSerialLink.h"
+#include "app/service/RecordWindows.h"
 #include "base/LangText.h"
 #include "base/Text.h"
 #include "link/ModelInstallation.h"
