@@ -131,6 +131,8 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     };
     docHost.message = [this](const QString& t) { ShowMessage(t); };
     docWindows_ = new app::DocWindows(settings_, std::move(docHost), this);
+    connect(dataWindows_, &DataWindows::printRequested, this,
+            [this](shell::PrintPreset preset) { docWindows_->OpenPrintSelection(preset); });
     LoadLogo();
 }
 
@@ -1149,8 +1151,12 @@ void FrmMerlux::RunCommand(int id) {
         case shell::cmd::kLastFile:
             OpenFile(QString::fromStdString(session_.lastFile));
             return;
-        case shell::cmd::kPrint: docWindows_->OpenPrintSelection(); return;
-        case shell::cmd::kPanelView: docWindows_->OpenBuildUp(); return;
+        case shell::cmd::kPrint:
+            docWindows_->OpenPrintSelection();
+            return;
+        case shell::cmd::kPanelView:
+            docWindows_->OpenBuildUp();
+            return;
         case shell::cmd::kOptions: {
             FrmOption options(settings_, session_, 0, this);
             connect(&options, &FrmOption::messageShown, this, &FrmMerlux::messageShown);

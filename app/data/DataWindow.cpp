@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QToolBar>
 
 #include "app/Help.h"
@@ -44,6 +45,17 @@ QPushButton* DataWindow::AddButton(int n, const QString& fallback) {
 QPushButton* DataWindow::AddLaterButton(int n, const QString& fallback) {
     QPushButton* b = AddButton(n, fallback);
     connect(b, &QPushButton::clicked, this, [this, b] { NotAvailableYet(b->text()); });
+    return b;
+}
+
+QPushButton* DataWindow::AddPrintButton(int n, const QString& fallback, shell::PrintPreset preset) {
+    QPushButton* b = AddButton(n, fallback);
+    connect(b, &QPushButton::clicked, this, [this, b, preset] {
+        if (!isSignalConnected(QMetaMethod::fromSignal(&DataWindow::printRequested))) {
+            return NotAvailableYet(b->text());
+        }
+        emit printRequested(preset);
+    });
     return b;
 }
 

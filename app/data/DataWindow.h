@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "shell/PrintPresenter.h"
+
 namespace merlux {
 
 class DataWindow : public QWidget {
@@ -28,6 +30,8 @@ class DataWindow : public QWidget {
   signals:
     // Every message box the window shows, with its text.
     void messageShown(const QString& text);
+    // The print selection is wanted, with `preset`'s section ticked.
+    void printRequested(shell::PrintPreset preset);
 
   protected:
     void SetCaption(int n, const QString& fallback = {});
@@ -37,8 +41,11 @@ class DataWindow : public QWidget {
     // Print and export of these windows arrive with the print selection and the spreadsheet
     // export windows; until then they say so.
     void NotAvailableYet(const QString& what);
-    // A button whose function arrives later (print, export): it says so when pressed.
+    // A button whose function arrives later (export): it says so when pressed.
     QPushButton* AddLaterButton(int n, const QString& fallback);
+    // "Drucken": asks for the print selection with that section ticked (printRequested);
+    // says the function is not there yet while nobody listens.
+    QPushButton* AddPrintButton(int n, const QString& fallback, shell::PrintPreset preset);
     void SetHelpTopic(const QString& topic) { helpTopic_ = topic; }
 
     QVBoxLayout* body_;

@@ -81,6 +81,7 @@ QWidget* DataWindows::Create(int id) {
     }
     w->setAttribute(Qt::WA_DeleteOnClose);
     connect(w, &DataWindow::messageShown, this, &DataWindows::messageShown);
+    connect(w, &DataWindow::printRequested, this, &DataWindows::printRequested);
     return w;
 }
 

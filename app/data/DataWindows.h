@@ -13,6 +13,7 @@
 
 #include "model/Installation.h"
 #include "shell/DataViews.h"
+#include "shell/PrintPresenter.h"
 
 namespace merlux {
 namespace service {
@@ -45,6 +46,7 @@ class DataWindows : public QObject {
   signals:
     void treeMarksRequested(const shell::TreeMarks& marks);
     void messageShown(const QString& text);
+    void printRequested(shell::PrintPreset preset);
 
   private:
     QWidget* Create(int id);

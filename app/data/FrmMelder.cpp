@@ -49,7 +49,7 @@ FrmMelder::FrmMelder(const Installation& m, QWidget* parent)
     QPushButton* list = AddButton(221, "Liste");
     quiescent_ = AddButton(222, "Ruhewert");
     quiescent_->hide();
-    AddLaterButton(220, "Drucken");
+    AddPrintButton(220, "Drucken", shell::PrintPreset::None);
     QPushButton* ok = AddButton(219, "OK");
     connect(open, &QPushButton::clicked, this, [this] {
         // Puts the chosen file's name at the caret of the list.

@@ -85,7 +85,7 @@ FrmStartwerte::FrmStartwerte(const Installation& m, QWidget* parent)
     path_->setObjectName("path");
     body_->addWidget(path_);
     connect(AddButton(1092, "OK"), &QPushButton::clicked, this, &QWidget::close);
-    AddLaterButton(1093, "Drucken");
+    AddPrintButton(1093, "Drucken", shell::PrintPreset::StartValues);
 }
 
 QWidget* FrmStartwerte::Field(int caption) const {

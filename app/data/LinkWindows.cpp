@@ -30,7 +30,7 @@ FrmSV::FrmSV(const Installation& m, QWidget* parent)
     body_->addWidget(grid_, 1);
     connect(grid_, &DataGrid::rowClicked, this, &FrmSV::ClickRow);
     connect(AddButton(0, "OK"), &QPushButton::clicked, this, &QWidget::close);
-    AddLaterButton(0, "Drucken");
+    AddPrintButton(0, "Drucken", shell::PrintPreset::ControlLinks);
     ConnectGridExport(
         AddButton(0, "Exportieren"), this, SheetTable::ControlLinks,
         [this]() -> const shell::GridData& { return grid_->Model()->Grid(); },

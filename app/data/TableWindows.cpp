@@ -49,7 +49,7 @@ FrmMelderTab::FrmMelderTab(const Installation& m, QWidget* parent)
         AddButton(234, "Exportieren"), this, SheetTable::DetectorGroups,
         [this]() -> const shell::GridData& { return grid_->Model()->Grid(); },
         m.header.installationName, exporting_);
-    AddLaterButton(235, "Drucken");
+    AddPrintButton(235, "Drucken", shell::PrintPreset::GroupTable);
     FitWidth(this, grid_);
 }
 
@@ -97,7 +97,7 @@ FrmSteuerText::FrmSteuerText(const Installation& m, QWidget* parent)
     tabs_->addTab(alarms_, TextOr(736, "Alarmierungen"));
     body_->addWidget(tabs_, 1);
     connect(AddButton(742, "OK"), &QPushButton::clicked, this, &QWidget::close);
-    AddLaterButton(743, "Drucken");
+    AddPrintButton(743, "Drucken", shell::PrintPreset::None);
     FitWidth(this, controls_);
 }
 

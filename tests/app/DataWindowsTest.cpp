@@ -22,6 +22,7 @@
 #include "app/data/LinkWindows.h"
 #include "app/data/SummerWindows.h"
 #include "app/data/TableWindows.h"
+#include "app/doc/FrmDrucken.h"
 #include "app/service/FrmBed.h"
 #include "app/service/PanelParts.h"
 #include "base/LangText.h"
@@ -390,6 +391,16 @@ TEST_F(DataWindows, OpenedFromTheMainWindowsCommandsAndMarkingItsTree) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->background(0).color(), QColor(255, 0, 0));
     EXPECT_TRUE(item->isSelected());
+
+    // "Drucken" opens the print selection with the control-link section ticked.
+    for (QPushButton* b : links->findChildren<QPushButton*>()) {
+        if (b->text() == "Drucken") b->click();
+    }
+    auto* print = main.findChild<app::FrmDrucken*>();
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->Option("Steuerverknuepfungen")->isChecked());
+    EXPECT_FALSE(print->Option("Meldergruppen")->isChecked());
+    print->close();
 
     main.Data()->OpenDetectors();
     EXPECT_NE(main.Data()->Window(merlux::DataWindows::kDetectors), nullptr);
