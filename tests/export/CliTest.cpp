@@ -150,6 +150,36 @@ TEST_F(ExportCli, XmlWithLanguageLibraryIsWellFormed) {
     EXPECT_NE(doc.find("objid=\"Z-5-007-001\""), std::string::npos);
 }
 
+// A file whose country is not Germany finds its label library beside the program: every
+// country of the list exports, each with its own second-language labels.
+TEST_F(ExportCli, XmlOfEveryCountryUsesItsShippedLabels) {
+    const struct {
+        uint8_t country;
+        const char* device;                              // lang2 of detector 1/2
+    } cases[] = {{5, "Zona-001-Rivelatore 002"},         // Italien
+                 {9, "Hlásicí skupina-001-Hlásič 002"},  // Tschechien
+                 {10, "Strefa-001-Czujka 002"},          // Polen
+                 {1, "Meldergruppe-001-Melder 002"},     // Österreich
+                 {11, "Zone-001-Dev 002"}};              // Export
+    for (const auto& c : cases) {
+        auto bytes = SmallInstallation();
+        bytes[37802] = c.country;
+        std::ofstream(big, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), 250000);
+        const auto out = dir / ("land" + std::to_string(c.country) + ".xml");
+        const auto r = Cli("xml " + testing::Quoted(big) + " -o " + testing::Quoted(out));
+        ASSERT_EQ(r.exitCode, 0) << int(c.country) << ": " << r.output;
+        const auto lint = testing::RunTool("xmllint --noout " + testing::Quoted(out));
+        EXPECT_EQ(lint.exitCode, 0) << lint.output;
+        std::ifstream in(out);
+        const std::string doc((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        EXPECT_NE(doc.find("lang2=\"" + std::string(c.device) + "\""), std::string::npos)
+            << int(c.country) << "\n"
+            << doc;
+    }
+}
+
 TEST_F(ExportCli, SuccessorWritesImportAndNotes) {
     const auto r = Cli("successor " + testing::Quoted(big) + " --assign 1:3:B -o " +
                        testing::Quoted(dir / "imp.txt"));

@@ -215,7 +215,8 @@ TEST(ExportPeStringTable, ReadsTheLibraryAndSurvivesEveryTruncation) {
 // The label libraries the build makes: every string the export uses is there and splits
 // into clean parts.
 TEST(ExportXml, BuiltLabelLibrariesGiveEveryLabel) {
-    for (const char* name : {"Lang_1031.dll", "Lang_1033.dll"}) {
+    for (int code : kXmlCountryLanguageCodes) {
+        const std::string name = ExportLanguageFileName(std::to_string(code));
         const std::filesystem::path path = std::filesystem::path(MERLUX_LANG_DIR) / name;
         if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " not built";
         const auto lang = ExportLanguage::Load(path);

@@ -153,7 +153,7 @@ TEST(LangTool, RefusesWhatTheLoaderCouldNotReadBack) {
          "0\tAbc\xC3\xA4\n1\tMerlux\n", "", ":1:"},
         {"empty source", "# nothing\n", "", ":1:"},
         {"sparse: too long", "8\t" + std::string(300, 'a') + "\n", "--sparse", ":1:"},
-        {"sparse: outside range", "8\t\xE2\x82\xAC\n", "--sparse", ":1:"},
+        {"sparse: beyond the basic plane", "8\t\xF0\x9F\x94\xA5\n", "--sparse", ":1:"},
         {"sparse: duplicate", "8\ta\n8\tb\n", "--sparse", ":2:"},
     };
     ScratchDir dir;
@@ -197,6 +197,27 @@ TEST(LangTool, SparseLibraryKeepsIdsAndEmptyTexts) {
     const std::map<int, std::string> expected{
         {8, "Zone"}, {229, "Loop Computer%1s|-Loop Computer"}, {4000, "Weit oben"}};
     EXPECT_EQ(*strings, expected);
+}
+
+// Libraries read by id are decoded as UTF-16: their labels may use letters beyond
+// Latin-1, which the sequential table still refuses.
+TEST(LangTool, SparseLibraryTakesTheBasicPlane) {
+    ScratchDir dir;
+    const auto src = dir.Write("cz.txt", "228\tÚstředna%1s|-Ústředna\n217\tCzujka ręczna\n");
+    const auto out = dir.Path() / "Lang_1029.dll";
+    const auto run =
+        RunLangtool("--sparse --language 1029 " + src.string() + " " + out.string(), dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto strings = ReadPeStringTable(*ReadWholeFile(out));
+    ASSERT_TRUE(strings);
+    EXPECT_EQ(strings->at(228), "Ústředna%1s|-Ústředna");
+    EXPECT_EQ(strings->at(217), "Czujka ręczna");
+
+    const auto table = dir.Write("t.txt", "0\tÚstředna\n");
+    const auto refused =
+        RunLangtool(table.string() + " " + (dir.Path() / "t.dll").string(), dir.Path());
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.output.find("U+0159"), std::string::npos) << refused.output;
 }
 
 TEST(LangTool, UsageErrorsWriteNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "LangToolRun.h"
 
@@ -26,13 +27,16 @@ merlux::testing::RunResult Pefile(const std::string& library, const std::string&
 TEST(Pefile, ReadsTheBuiltLibraries) {
     ScratchDir dir;
     const std::string lang = MERLUX_LANG_DIR, src = std::string(MERLUX_SOURCE_DIR) + "/lang/";
-    const struct {
-        const char* dll;
-        const char* txt;
+    struct Library {
+        std::string dll, txt;
         int language;
-    } libs[] = {{"lang_german.dll", "lang_german.txt", 1031},
-                {"Lang_1031.dll", "Lang_1031.txt", 1031},
-                {"Lang_1033.dll", "Lang_1033.txt", 1033}};
+    };
+    std::vector<Library> libs = {{"lang_german.dll", "lang_german.txt", 1031}};
+    // The label library of every country the XML export offers.
+    for (int code : {1031, 3079, 2055, 1043, 2057, 1040, 1034, 2067, 1036, 1029, 1045, 1033}) {
+        const std::string name = "Lang_" + std::to_string(code);
+        libs.push_back({name + ".dll", name + ".txt", code});
+    }
     for (const auto& l : libs) {
         const auto run = Pefile(lang + "/" + l.dll, src + l.txt, l.language, dir.Path());
         EXPECT_EQ(run.exitCode, 0) << l.dll << "\n" << run.output;

@@ -123,15 +123,21 @@ SourceTable ParseLangSource(std::string_view bytes, bool sparse) {
         entry.line = lineNo;
         for (size_t k = 0; k < cps.size(); ++k) {
             const char32_t cp = cps[k];
-            // The loader keeps the low byte of each unit as a Windows-1252 character: only
-            // characters that come back as themselves may stand in a text.
-            const bool fits = cp >= 0x01 && cp <= 0xFF &&
-                              (cp < 0x80 || cp > 0x9F || Cp1252ToUnicode(uint8_t(cp)) == cp);
+            // The sequential loader keeps the low byte of each unit as a Windows-1252
+            // character: only characters that come back as themselves may stand in its
+            // texts. Libraries read by id are decoded as UTF-16, so they take any character
+            // of the basic plane (the Czech and Polish labels need it).
+            const bool fits =
+                sparse ? cp >= 0x01 && cp <= 0xFFFD && (cp < 0xD800 || cp > 0xDFFF)
+                       : cp >= 0x01 && cp <= 0xFF &&
+                             (cp < 0x80 || cp > 0x9F || Cp1252ToUnicode(uint8_t(cp)) == cp);
             if (!fits)
                 return fail(lineNo, "character " + Hex4(cp) + " at position " +
-                                        std::to_string(k + 1) +
-                                        " cannot be stored (only U+0001 to U+00FF without the "
-                                        "control characters U+0080 to U+009F)");
+                                        std::to_string(k + 1) + " cannot be stored (" +
+                                        (sparse ? "only U+0001 to U+FFFD"
+                                                : "only U+0001 to U+00FF without the control "
+                                                  "characters U+0080 to U+009F") +
+                                        ")");
             entry.text.push_back(static_cast<char16_t>(cp));
         }
         if (entry.text.size() > kMaxTextLength)

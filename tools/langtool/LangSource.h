@@ -13,8 +13,9 @@ constexpr int kMaxSparseNumber = 65535;  // largest string id a resource table c
 constexpr size_t kMaxTextLength = 255;   // the loader reads only the count's low byte
 
 struct SourceEntry {
-    std::u16string text;  // one UTF-16 unit per character, every unit in 0x01..0xFF
-    int line = 0;         // source line, for messages
+    std::u16string
+        text;      // one UTF-16 unit per character: 0x01..0xFF, or the basic plane when sparse
+    int line = 0;  // source line, for messages
 };
 
 struct SourceTable {

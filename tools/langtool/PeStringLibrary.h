@@ -20,7 +20,7 @@ struct LibraryResult {
     int errorId = -1;            // the string the error lies in, when it lies in one
 };
 
-// `strings`: string id -> text (UTF-16 units 0x01..0xFF, or empty). Ids without an entry
+// `strings`: string id -> text (UTF-16 units, or empty). Ids without an entry
 // are stored as empty strings inside their block; blocks holding no id are left out.
 LibraryResult BuildStringLibrary(const std::map<int, std::u16string>& strings, uint16_t languageId);
 
