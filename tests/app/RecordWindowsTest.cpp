@@ -288,6 +288,12 @@ TEST_F(RecordWindows, AlarmCountersTickInvertRefresh) {
     EXPECT_EQ(QueuedCodes(), std::vector<int>{0x73});
     Feed(0x73, {2, 5, 3});
     EXPECT_EQ(w.List()->topLevelItem(1)->text(3), "8");
+    savePath = dir.filePath("zaehler");
+    w.Export();
+    const QByteArray xls = ReadFile(savePath + ".xls");
+    ASSERT_GE(xls.size(), 2);
+    EXPECT_EQ(static_cast<uint8_t>(xls[0]), 0x09) << "a BIFF2 worksheet begins with its BOF record";
+    EXPECT_TRUE(xls.contains("Halle"));
 }
 
 TEST_F(RecordWindows, EventLogLinesWhileRunning) {
