@@ -12,6 +12,7 @@ const std::vector<RibbonTab>& RibbonLayout() {
             {5, 10, P::FileLoaded},
             {6, 11, P::FileLoaded},
             {35, 12, P::FileLoaded},
+            {40, 1243, P::FileLoaded},  // the file comparison, beside the exports
             {2, 13, P::None},
             {28, 0, P::LastFileKnown}}}}},
         {5,

@@ -3,6 +3,7 @@
 #include "app/LangQt.h"
 #include "app/data/FrmMelder.h"
 #include "app/data/FrmStartwerte.h"
+#include "app/data/FrmVergleich.h"
 #include "app/data/LinkWindows.h"
 #include "app/data/SummerWindows.h"
 #include "app/data/TableWindows.h"
@@ -67,6 +68,9 @@ QWidget* DataWindows::Create(int id) {
         case cmd::kSummerBatch:
             w = new FrmSommerzeitBatch(standardPath_(), main_);
             break;
+        case cmd::kCompare:
+            w = new FrmVergleich(m, main_);
+            break;
         case kGroupTable:
             w = new FrmMelderTab(m, main_);
             break;
@@ -107,6 +111,7 @@ bool DataWindows::Open(int id) {
         case cmd::kIdentifiers:
         case cmd::kErrorCodes:
         case cmd::kSummerBatch:
+        case cmd::kCompare:
             Show(id);
             return true;
         default:

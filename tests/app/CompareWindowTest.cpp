@@ -2,13 +2,17 @@
 // listed by section, an equal file, a file that cannot be read, and the PDF report.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
+#include "app/data/DataWindows.h"
 #include "app/data/FrmVergleich.h"
 #include "base/LangText.h"
 #include "model/ProgrammingFile.h"
+#include "shell/Ribbon.h"
 
 namespace merlux {
 namespace {
@@ -60,6 +64,21 @@ TEST_F(CompareWindow, EqualFileAndUnreadableFile) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QString::fromStdString(LangText(85))));
     EXPECT_EQ(w.Summary()->text().toStdString(), LangText(1246));  // the comparison before stays
+}
+
+TEST_F(CompareWindow, OpensFromItsCommandAndClosesWithTheFile) {
+    QWidget main;
+    DataWindows windows(&main, [this]() -> const Installation& { return model_; },
+                        [] { return QString(); });
+    ASSERT_TRUE(windows.Open(shell::cmd::kCompare));
+    QPointer<QWidget> w = windows.Window(shell::cmd::kCompare);
+    ASSERT_NE(qobject_cast<FrmVergleich*>(w.data()), nullptr);
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_TRUE(windows.Open(shell::cmd::kCompare));  // the same window, raised
+    EXPECT_EQ(windows.Window(shell::cmd::kCompare), w.data());
+    windows.CloseFileWindows();  // another file is loading: it showed the old one
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
 }
 
 TEST_F(CompareWindow, SavesTheReportAsPdf) {

@@ -20,7 +20,7 @@ TEST(Ribbon, TabsGroupsAndCommandsInTheirOrder) {
         }
     }
     EXPECT_EQ(tabCaptions, (std::vector<int>{4, 5, 719, 6, 7}));
-    EXPECT_EQ(ids, (std::vector<int>{3,  4,  5,  6,  35, 2,  28, 7,  8,  9,  10, 11, 12, 13, 14,
+    EXPECT_EQ(ids, (std::vector<int>{3,  4,  5,  6,  35, 40, 2,  28, 7,  8,  9,  10, 11, 12, 13, 14,
                                      15, 16, 22, 23, 24, 25, 39, 26, 27, 37, 38, 21, 30, 31, 33}));
     EXPECT_EQ(tabs[1].groups[0].captionText, 14);
     EXPECT_EQ(tabs[1].groups[1].captionText, 15);
@@ -43,6 +43,8 @@ TEST(Ribbon, Preconditions) {
              Row{cmd::kPrint, none, Gate::Message, 82},
              Row{cmd::kPrint, file, Gate::Run, 0},
              Row{cmd::kXmlExport, none, Gate::Message, 82},
+             Row{cmd::kCompare, none, Gate::Message, 82},
+             Row{cmd::kCompare, file, Gate::Run, 0},
              Row{cmd::kLineReadout, initialising, Gate::Message, 116},
              Row{cmd::kLineReadout, online, Gate::Run, 0},
              Row{cmd::kIdentifiers, none, Gate::Run, 0},
