@@ -39,6 +39,7 @@
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
 #include "model/ProgrammingFile.h"
+#include "service/ServiceLink.h"
 #include "shell/SearchBox.h"
 #include "shell/TreeRules.h"
 

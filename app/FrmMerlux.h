@@ -46,6 +46,9 @@ class DataWindows;
 namespace app {
 class RecordWindows;
 }  // namespace app
+namespace service {
+class ServiceLink;
+}
 namespace link {
 class PanelLink;
 class ModelInstallation;
@@ -275,6 +278,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     std::unique_ptr<QtSerialLink> host_;
     std::unique_ptr<link::ModelInstallation> facts_;
     std::unique_ptr<link::PanelLink> link_;
+    // The service layer's door to link_ (after it: it leaves the link before the link goes).
+    std::unique_ptr<service::ServiceLink> services_;
     QString portDevice_;
     class QSystemTrayIcon* tray_ = nullptr;
     FrmInit* initWindow_ = nullptr;

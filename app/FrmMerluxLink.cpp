@@ -12,12 +12,14 @@
 #include "app/LangQt.h"
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
+#include "app/data/DataWindows.h"
 #include "app/platform/QtSerialLink.h"
 #include "app/service/RecordWindows.h"
 #include "base/LangText.h"
 #include "base/Text.h"
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
+#include "service/ServiceLink.h"
 #include "shell/OutputCommands.h"
 #include "shell/TreeRules.h"
 
@@ -52,6 +54,8 @@ FrmMerlux::~FrmMerlux() {
     delete initWindow_;
     delete stateWindow_;
     delete alarmCounterWindow_;
+    dataWindows_->DeleteAll();
+    if (services_) services_->Attach(nullptr);
     if (link_) link_->Unsubscribe(this);
     if (host_) host_->SetEngine(nullptr);
 }
@@ -61,11 +65,17 @@ void FrmMerlux::RebuildLink() {
     if (link_) link_->Unsubscribe(this);
     if (!host_) host_ = std::make_unique<QtSerialLink>();
     host_->SetEngine(nullptr);
+    if (!services_) {
+        services_ = std::make_unique<service::ServiceLink>();
+        dataWindows_->SetServices(services_.get());
+    }
+    services_->Attach(nullptr);
     link_.reset();
     facts_ = std::make_unique<link::ModelInstallation>(model_, trees_);
     link_ = std::make_unique<link::PanelLink>(*host_, *facts_);
     host_->SetEngine(link_.get());
     link_->Subscribe(this);
+    services_->Attach(link_.get());
     link_->SetMonitorOpen(trafficMonitor_ != nullptr);
     ShowStateTree();
 }

@@ -138,6 +138,11 @@ void DataWindows::CloseFileWindows() {
     }
 }
 
+void DataWindows::DeleteAll() {
+    for (auto& [id, w] : open_) delete w.data();
+    open_.clear();
+}
+
 QWidget* DataWindows::Window(int id) const {
     const auto it = open_.find(id);
     return it == open_.end() ? nullptr : it->second.data();

@@ -36,6 +36,8 @@ class DataWindows : public QObject {
     void OpenDetectors();
     // Closes every window that shows the open file's data (a new file is loading).
     void CloseFileWindows();
+    // Deletes every window at once (the main window goes; the service door goes with it).
+    void DeleteAll();
     // The open window of command `id` (kDetectors, kGroupTable for the side buttons).
     QWidget* Window(int id) const;
     void SetServices(service::ServiceLink* services) { services_ = services; }
