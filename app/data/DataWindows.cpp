@@ -1,6 +1,9 @@
 #include "app/data/DataWindows.h"
 
+#include <QApplication>
+
 #include "app/LangQt.h"
+#include "app/StatusWindows.h"
 #include "app/data/FrmMelder.h"
 #include "app/data/FrmStartwerte.h"
 #include "app/data/FrmVergleich.h"
@@ -91,6 +94,13 @@ QWidget* DataWindows::Create(int id) {
 
 void DataWindows::Show(int id) {
     QPointer<QWidget>& slot = open_[id];
+    if (!slot && id == cmd::kOutputs) {
+        // The busy notice stands while the output grid fills.
+        FrmWarten busy(main_);
+        busy.show();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        slot = Create(id);
+    }
     if (!slot) slot = Create(id);
     if (!slot) return;
     slot->show();

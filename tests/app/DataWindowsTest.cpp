@@ -402,6 +402,8 @@ TEST_F(DataWindows, OpenedFromTheMainWindowsCommandsAndMarkingItsTree) {
     EXPECT_FALSE(print->Option("Meldergruppen")->isChecked());
     print->close();
 
+    main.RunCommand(shell::cmd::kOutputs);  // after the busy notice
+    EXPECT_NE(qobject_cast<FrmAusgaenge*>(main.Data()->Window(shell::cmd::kOutputs)), nullptr);
     main.Data()->OpenDetectors();
     EXPECT_NE(main.Data()->Window(merlux::DataWindows::kDetectors), nullptr);
     // Another file closes the windows of the file's data, not the catalogue.
