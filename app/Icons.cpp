@@ -1,5 +1,8 @@
 #include "app/Icons.h"
 
+#include "app/widgets/QtCanvas.h"
+#include "doc/Symbols.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -59,40 +62,18 @@ Painter Badge(QColor fill, QString label, bool square = false) {
     };
 }
 
-struct ElementLook {
-    const char* label;
-    QColor colour;
-    bool square;
-};
-
-// Detectors round, modules and indicators square; ZL devices in the muted variant.
-const std::array<ElementLook, 25> kElementLooks = {{
-    {"", Qt::gray, false},
-    {"W", QColor(0xE0, 0x50, 0x30), false},   // 1 heat
-    {"O", QColor(0x50, 0x90, 0xE0), false},   // 2 optical
-    {"I", QColor(0x90, 0x60, 0xD0), false},   // 3 ionisation
-    {"H", QColor(0xD0, 0x20, 0x20), true},    // 4 manual call point
-    {"HLA", QColor(0xE0, 0x90, 0x20), true},  // 5
-    {"ADK", QColor(0x40, 0xA0, 0x70), true},  // 6
-    {"ADS", QColor(0x70, 0x70, 0x70), true},  // 7
-    {"EA", QColor(0x30, 0x70, 0x90), true},   // 8
-    {"ÜA", QColor(0x20, 0x60, 0xB0), true},   // 9
-    {"ÜE", QColor(0x20, 0x90, 0xB0), true},   // 10
-    {"L1", QColor(0xB0, 0x40, 0x80), true},   // 11
-    {"L2", QColor(0xB0, 0x40, 0xA0), true},   // 12
-    {"AL", QColor(0xF0, 0xC0, 0x20), true},   // 13
-    {"?", QColor(0xA0, 0xA0, 0xA0), false},   // 14 without identifier
-    {"ADS", QColor(0x90, 0x90, 0x90), true},  // 15
-    {"H", QColor(0xC0, 0x70, 0x70), true},    // 16 ZL
-    {"A", QColor(0x70, 0x90, 0xC0), false},   // 17 ZL
-    {"HLA", QColor(0xC0, 0xA0, 0x70), true},  // 18 ZL
-    {"ADK", QColor(0x70, 0xB0, 0x90), true},  // 19 ZL
-    {"E", QColor(0x80, 0xA0, 0xB0), true},    // 20
-    {"?", QColor(0xA0, 0xA0, 0xA0), true},    // 21
-    {"A", QColor(0x80, 0x80, 0xB0), true},    // 22
-    {"A", QColor(0x90, 0x90, 0xB0), true},    // 23
-    {"?", QColor(0xA0, 0xA0, 0xA0), true},    // 24
-}};
+// The element symbols are the printed pages' own (doc/Symbols), drawn at the icon's size.
+Painter ElementSymbol(int type) {
+    return [type](QPainter& p, const QRectF& r) {
+        const double size = std::min(r.width(), r.height());
+        p.save();
+        p.translate(r.left() + (r.width() - size) / 2, r.top() + (r.height() - size) / 2);
+        const double symbolPixels = doc::kSymbolSize * p.device()->logicalDpiX() / 1440.0;
+        app::QtCanvas canvas(p, *p.device(), size / symbolPixels);
+        doc::DrawSymbol(canvas, type, {0, 0});
+        p.restore();
+    };
+}
 
 Painter Rack(QColor colour, int bays) {
     return [colour, bays](QPainter& p, const QRectF& r) {
@@ -186,10 +167,8 @@ Painter Dot(QColor colour) {
 }  // namespace
 
 QIcon TreeImage(int index) {
-    if (index >= 1 && index <= 24) {
-        const ElementLook& look = kElementLooks[static_cast<size_t>(index)];
-        return Drawn(Badge(look.colour, QString::fromUtf8(look.label), look.square));
-    }
+    if (doc::HasSymbol(index)) return Drawn(ElementSymbol(index));
+    if (index == 21) return Drawn(Badge(QColor(0xA0, 0xA0, 0xA0), "?", true));
     switch (index) {
         case 25: return Drawn(Rack(QColor(0x60, 0xA0, 0x60), 3));   // module group
         case 26: return Drawn(Rack(QColor(0x90, 0x90, 0xC0), 1));   // place types

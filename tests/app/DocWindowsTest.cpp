@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "app/FrmMerlux.h"
+#include "app/Icons.h"
 #include "app/doc/DocWindows.h"
 #include "base/LangText.h"
 #include "model/ProgrammingFile.h"
@@ -227,6 +228,18 @@ TEST_F(DocWindowsTest, LineOverviewStepsThroughLinesWithElements) {
     QTemporaryDir dir;
     EXPECT_EQ(lines->SaveAs(dir.filePath("linie.jpg")), SaveResult::Saved);
     EXPECT_FALSE(QImage(dir.filePath("linie.jpg")).isNull());
+}
+
+// The trees show the printed pages' element symbols: an optical detector is the blue disc
+// of the loop plan, at any icon size.
+TEST(TreeSymbols, ElementImagesAreThePrintedSymbols) {
+    for (int size : {16, 32}) {
+        const QImage icon = TreeImage(2).pixmap(size, size).toImage();
+        const QColor centre = icon.pixelColor(size / 2, size / 4);
+        EXPECT_GT(centre.blue(), centre.red() + 60) << size;
+        EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0) << size;  // round: the corner stays clear
+    }
+    EXPECT_FALSE(TreeImage(21).pixmap(16, 16).isNull());
 }
 
 }  // namespace
