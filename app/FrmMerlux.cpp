@@ -29,6 +29,7 @@
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
 #include "app/data/DataWindows.h"
+#include "app/export/ExportWindows.h"
 #include "app/platform/ImageConvert.h"
 #include "app/platform/QtSerialLink.h"
 #include "app/service/RecordWindows.h"
@@ -89,6 +90,10 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
     connect(dataWindows_, &DataWindows::messageShown, this, &FrmMerlux::ShowMessage);
     connect(dataWindows_, &DataWindows::treeMarksRequested, this,
             &FrmMerlux::ApplyInstallationMarks);
+    exportWindows_ = new ExportWindows(
+        this, [this]() -> const Installation& { return model_; },
+        [this] { return QString::fromStdString(session_.standardPath); });
+    connect(exportWindows_, &ExportWindows::messageShown, this, &FrmMerlux::ShowMessage);
     app::RecordWindowsHost records;
     records.link = [this] { return link_.get(); };
     records.model = [this]() -> const Installation& { return model_; };
@@ -171,6 +176,7 @@ bool FrmMerlux::OpenFile(const QString& path) {
     }
     // The windows that show the previous file's data close first.
     dataWindows_->CloseFileWindows();
+    exportWindows_->CloseFileWindows();
     pages_->setCurrentWidget(installationPage_);
     loadProgress_->setValue(0);
     loadProgress_->show();
@@ -1178,6 +1184,7 @@ void FrmMerlux::RunCommand(int id) {
             return;
         default:
             if (dataWindows_->Open(id)) return;
+            if (exportWindows_->Open(id)) return;
             if (recordWindows_->Open(id)) return;
             NotAvailableYet(QString("Befehl %1").arg(id));
             return;

@@ -43,6 +43,7 @@ class FrmZustand;
 class FrmGroupAlarmCounter;
 class FrmTelegramm;
 class DataWindows;
+class ExportWindows;
 namespace app {
 class RecordWindows;
 }  // namespace app
@@ -126,6 +127,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     // Marks installation-tree nodes as a data window asks (control-link and output rows).
     void ApplyInstallationMarks(const shell::TreeMarks& marks);
     DataWindows* Data() const { return dataWindows_; }
+    ExportWindows* Exports() const { return exportWindows_; }
     app::RecordWindows* Records() const { return recordWindows_; }
 
     // Colours the node of that key in a tree (the live state and the tests use it).
@@ -287,6 +289,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     FrmGroupAlarmCounter* alarmCounterWindow_ = nullptr;
     FrmTelegramm* trafficMonitor_ = nullptr;
     DataWindows* dataWindows_ = nullptr;
+    ExportWindows* exportWindows_ = nullptr;
 };
 
 }  // namespace merlux

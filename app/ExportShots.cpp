@@ -1,0 +1,45 @@
+// merlux-exportshots OUTDIR EXAMPLESDIR: saves pictures of the export windows over the
+// example installation (docs/export-*.png); scripts/screenshots runs it under Xvfb.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include "app/export/FrmExport.h"
+#include "app/export/FrmExportXML.h"
+#include "app/platform/ProgramPaths.h"
+#include "base/LangText.h"
+#include "base/Startup.h"
+#include "model/ProgrammingFile.h"
+
+int main(int argc, char** argv) {
+    using namespace merlux;
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        qWarning("usage: merlux-exportshots OUTDIR EXAMPLESDIR");
+        return 1;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    LoadLanguageFile(ProgramLangFolder(), kDefaultLanguageFile);
+    LoadResult r =
+        OpenProgrammingFile(QString::fromLocal8Bit(argv[2]).toStdString() + "/volmar3000.big");
+    if (!r.Ok()) qFatal("%s", r.failure->reason.c_str());
+    const Installation& m = *r.installation;
+
+    FrmExportXML xml(m, ProgramLangFolder(), QString());
+    xml.show();
+    QApplication::processEvents();
+    xml.grab().save(out + "/export-xml.png");
+
+    FrmExport project(m, QString());
+    project.show();
+    project.Lines()->topLevelItem(0)->setSelected(true);
+    project.AddSelected();
+    project.LoopList()->setCurrentIndex(0);
+    project.Lines()->topLevelItem(1)->setSelected(true);
+    project.AddSelected();
+    project.Lines()->topLevelItem(2)->setSelected(true);
+    QApplication::processEvents();
+    project.grab().save(out + "/export-project.png");
+    return 0;
+}
