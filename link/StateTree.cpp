@@ -40,6 +40,8 @@ constexpr Skeleton kSkeleton[] = {
 
 void StateTree::BuildSkeleton() {
     categories_.clear();
+    categoryIndex_.clear();
+    textByKey_.clear();
     for (const Skeleton& s : kSkeleton) {
         StateCategory c;
         c.key = s.key;
@@ -48,32 +50,43 @@ void StateTree::BuildSkeleton() {
         c.captionText = s.text;
         // Leaf categories show their count from the start; top nodes only their name.
         c.text = c.parentKey.empty() ? LangText(s.text) : LangText(s.text) + "(0)";
+        categoryIndex_.emplace(c.key, categories_.size());
         categories_.push_back(std::move(c));
     }
+    textByKey_.resize(categories_.size());
 }
 
-StateCategory* StateTree::Get(const std::string& category) {
-    for (auto& c : categories_) {
-        if (c.key == category) return &c;
+int StateTree::CategoryIndex(const std::string& category) const {
+    const auto it = categoryIndex_.find(category);
+    return it == categoryIndex_.end() ? -1 : static_cast<int>(it->second);
+}
+
+std::optional<size_t> StateTree::Locate(size_t c, const std::string& key) const {
+    const auto known = textByKey_[c].find(key);
+    if (known == textByKey_[c].end()) return std::nullopt;
+    // Entries are sorted by text: only the run of equal texts needs a look at the keys.
+    const auto& e = categories_[c].entries;
+    auto at =
+        std::lower_bound(e.begin(), e.end(), known->second,
+                         [](const StateEntry& x, const std::string& t) { return x.text < t; });
+    for (; at != e.end() && at->text == known->second; ++at) {
+        if (at->key == key) return static_cast<size_t>(at - e.begin());
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 const StateCategory* StateTree::Find(const std::string& category) const {
-    for (const auto& c : categories_) {
-        if (c.key == category) return &c;
-    }
-    return nullptr;
+    const int c = CategoryIndex(category);
+    return c < 0 ? nullptr : &categories_[static_cast<size_t>(c)];
 }
 
 bool StateTree::Add(const std::string& category, const std::string& key, const std::string& text,
                     int icon) {
-    StateCategory* c = Get(category);
-    if (!c) return false;
-    auto& e = c->entries;
-    if (std::any_of(e.begin(), e.end(), [&](const StateEntry& x) { return x.key == key; })) {
-        return false;
-    }
+    const int c = CategoryIndex(category);
+    if (c < 0) return false;
+    const auto ci = static_cast<size_t>(c);
+    if (!textByKey_[ci].emplace(key, text).second) return false;
+    auto& e = categories_[ci].entries;
     auto at =
         std::upper_bound(e.begin(), e.end(), text,
                          [](const std::string& t, const StateEntry& x) { return t < x.text; });
@@ -82,15 +95,21 @@ bool StateTree::Add(const std::string& category, const std::string& key, const s
 }
 
 bool StateTree::Remove(const std::string& category, const std::string& key) {
-    StateCategory* c = Get(category);
-    if (!c) return false;
-    return std::erase_if(c->entries, [&](const StateEntry& x) { return x.key == key; }) > 0;
+    const int c = CategoryIndex(category);
+    if (c < 0) return false;
+    const auto ci = static_cast<size_t>(c);
+    const std::optional<size_t> at = Locate(ci, key);
+    if (!at) return false;
+    auto& e = categories_[ci].entries;
+    e.erase(e.begin() + static_cast<std::ptrdiff_t>(*at));
+    textByKey_[ci].erase(key);
+    return true;
 }
 
 bool StateTree::SetCaption(const std::string& category, const std::string& text) {
-    StateCategory* c = Get(category);
-    if (!c || c->text == text) return false;
-    c->text = text;
+    const int c = CategoryIndex(category);
+    if (c < 0 || categories_[static_cast<size_t>(c)].text == text) return false;
+    categories_[static_cast<size_t>(c)].text = text;
     return true;
 }
 
@@ -100,9 +119,14 @@ size_t StateTree::Count(const std::string& category) const {
 }
 
 bool StateTree::Contains(const std::string& category, const std::string& key) const {
-    const StateCategory* c = Find(category);
-    return c && std::any_of(c->entries.begin(), c->entries.end(),
-                            [&](const StateEntry& x) { return x.key == key; });
+    const int c = CategoryIndex(category);
+    return c >= 0 && textByKey_[static_cast<size_t>(c)].contains(key);
+}
+
+std::optional<size_t> StateTree::IndexOf(const std::string& category,
+                                         const std::string& key) const {
+    const int c = CategoryIndex(category);
+    return c < 0 ? std::nullopt : Locate(static_cast<size_t>(c), key);
 }
 
 }  // namespace merlux::link

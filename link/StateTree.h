@@ -1,10 +1,14 @@
 // The state overview tree: five top nodes with their fixed leaf categories, and keyed
 // entries under the categories, kept sorted by text. A key is unique within its category;
 // the same key may stand in two categories (a disabled and an activated alarm device).
+// Every look-up by category or key goes through an index and a binary search, so a storm
+// of live events costs the same per event with 100 entries as with 3000.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace merlux::link {
@@ -41,11 +45,20 @@ class StateTree {
     const StateCategory* Find(const std::string& category) const;
     size_t Count(const std::string& category) const;
     bool Contains(const std::string& category, const std::string& key) const;
+    // The entry's position among its category's entries (its row under the category).
+    std::optional<size_t> IndexOf(const std::string& category, const std::string& key) const;
     const std::vector<StateCategory>& Categories() const { return categories_; }
 
   private:
-    StateCategory* Get(const std::string& category);
+    // A category's position in categories_, or -1.
+    int CategoryIndex(const std::string& category) const;
+    // Where `key` stands in category `c`'s entries, or nullopt.
+    std::optional<size_t> Locate(size_t c, const std::string& key) const;
+
     std::vector<StateCategory> categories_;
+    std::unordered_map<std::string, size_t> categoryIndex_;
+    // Per category (parallel to categories_): an entry's text by its key.
+    std::vector<std::unordered_map<std::string, std::string>> textByKey_;
 };
 
 // Category keys.

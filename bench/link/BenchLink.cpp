@@ -82,6 +82,39 @@ void BM_ReceivedByte(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceivedByte);
 
+// One live event (a fire comes or goes) through the dispatcher into the state tree, with
+// `range(0)` fires already standing: the cost per event must not grow with the tree.
+void BM_LiveFireEvent(benchmark::State& state) {
+    FixedInstallation inst;
+    inst.filePath = "/data/ANLAGE1.BIG";
+    NullHost host;
+    PanelLink link(host, inst);
+    link.ConnectButton();
+    const auto standing = static_cast<int>(state.range(0));
+    uint8_t seq = 1;
+    auto fire = [&](int n, uint8_t code, uint8_t on) {
+        const Bytes t = PanelTelegram(
+            code, {static_cast<uint8_t>(n / 200 + 1), static_cast<uint8_t>(n % 200 + 1), on},
+            seq++);
+        link.DispatchTelegram(t);
+    };
+    for (int n = 0; n < standing; ++n) fire(n * 2, 0x80, 0x01);  // even numbers stand
+    if (link.Live().Tree().Count("FeuerE") != static_cast<size_t>(standing)) {
+        state.SkipWithError("the standing fires did not reach the state tree");
+    }
+    int next = 0;
+    for (auto _ : state) {
+        // An odd number lands between the standing ones, then goes again.
+        const int n = (next++ % standing) * 2 + 1;
+        fire(n, 0x80, 0x01);
+        fire(n, 0x86, 0xFF);
+    }
+    state.counters["ns_per_event"] =
+        benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LiveFireEvent)->Arg(100)->Arg(3000);
+
 }  // namespace
 
 BENCHMARK_MAIN();

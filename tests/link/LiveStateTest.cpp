@@ -2,10 +2,14 @@
 // state and event-log lines for the panel's state telegrams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "FakeHost.h"
 #include "Recorder.h"
 #include "base/LangText.h"
 #include "link/LiveState.h"
+#include "link/StateTree.h"
 
 namespace merlux::link::test {
 namespace {
@@ -222,6 +226,52 @@ TEST_F(LinkLiveState, LogOnlyWhileRunningAndTicked) {
     Handle(0x9D, 1, 2, 3, 4);
     EXPECT_EQ(rec.lines.back(), "log Störung 1/2 - 3/4 EIN\t14:03:07  12.12.2026\n\n");
     EXPECT_EQ(rec.CountPrefix("log"), 1u);
+}
+
+// The indexed tree against the plain model of it: a list kept stably sorted by text (equal
+// texts in the order they came), keys unique per category, the same key free in another.
+TEST(LinkStateTree, IndexedOperationsMatchAPlainSortedList) {
+    StateTree tree;
+    tree.BuildSkeleton();
+    const std::string cats[] = {category::kFires, category::kElementFaults};
+    std::map<std::string, std::vector<StateEntry>> plain;
+    std::mt19937 rng(19);
+    for (int step = 0; step < 4000; ++step) {
+        const std::string& cat = cats[rng() % 2];
+        const std::string key = "K" + std::to_string(rng() % 300);
+        // Few distinct texts, so runs of equal texts are common.
+        const std::string text = "T" + std::to_string(rng() % 40);
+        auto& list = plain[cat];
+        const auto has = std::find_if(list.begin(), list.end(),
+                                      [&](const StateEntry& e) { return e.key == key; });
+        if (rng() % 3 != 0) {
+            ASSERT_EQ(tree.Add(cat, key, text, 7), has == list.end());
+            if (has == list.end()) {
+                list.insert(std::upper_bound(list.begin(), list.end(), text,
+                                             [](const std::string& t, const StateEntry& e) {
+                                                 return t < e.text;
+                                             }),
+                            StateEntry{key, text, 7});
+            }
+        } else {
+            ASSERT_EQ(tree.Remove(cat, key), has != list.end());
+            if (has != list.end()) list.erase(has);
+        }
+        const auto& got = tree.Find(cat)->entries;
+        ASSERT_EQ(got.size(), list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            ASSERT_EQ(got[i].key, list[i].key);
+            ASSERT_EQ(tree.IndexOf(cat, list[i].key), i);
+        }
+        ASSERT_EQ(tree.Contains(cat, key), tree.IndexOf(cat, key).has_value());
+    }
+    EXPECT_FALSE(tree.Add("NoSuchCategory", "K1", "T1", 0));
+    EXPECT_FALSE(tree.Remove("NoSuchCategory", "K1"));
+    EXPECT_FALSE(tree.IndexOf("NoSuchCategory", "K1"));
+    // A new skeleton forgets every key.
+    tree.BuildSkeleton();
+    EXPECT_FALSE(tree.Contains(category::kFires, "K1"));
+    EXPECT_TRUE(tree.Add(category::kFires, "K1", "T1", 0));
 }
 
 }  // namespace
