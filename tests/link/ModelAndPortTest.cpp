@@ -1,8 +1,13 @@
 // The link's view of a real installation (node keys of the overview trees found by their
-// texts) and the Qt serial host's report of a port that cannot be opened.
+// texts), the Qt serial host's report of a port that cannot be opened, and its hand-over
+// of received bytes over a pseudo-terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include "Recorder.h"
 #include "app/platform/QtSerialLink.h"
@@ -71,6 +76,48 @@ TEST_F(NoPort, AnErrorOnOpeningReachesTheCaller) {
     link.TimerFired(LinkTimer::Disconnect);  // what the 500 ms one-shot does
     EXPECT_EQ(link.State(), LinkState::Closed);
     LangTexts().Clear();
+}
+
+// Counts the engine's inputs: one Received call per hand-over from the host.
+class CountingTap : public WireTap {
+  public:
+    void Received(std::span<const uint8_t> bytes) override {
+        ++calls;
+        bytes_ += bytes.size();
+    }
+    void Written(std::span<const uint8_t>) override {}
+    int calls = 0;
+    size_t bytes_ = 0;
+};
+
+// A burst on the line reaches the engine in the batches the port reads, not one call a
+// byte; the engine still takes every byte.
+TEST_F(NoPort, ReceivedBytesReachTheEngineInBatches) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    FixedInstallation inst;
+    inst.filePath = "/data/anlage1.big";
+    QtSerialLink host;
+    host.SetDevice(QString::fromLocal8Bit(ptsname(master)));
+    PanelLink link(host, inst);
+    host.SetEngine(&link);
+    CountingTap tap;
+    link.SetWireTap(&tap);
+    ASSERT_EQ(link.ConnectButton(), ConnectOutcome::Connected);
+    const std::vector<uint8_t> polls(300, kPoll);
+    ASSERT_EQ(write(master, polls.data(), polls.size()), static_cast<ssize_t>(polls.size()));
+    const QDeadlineTimer deadline(10000);
+    while (tap.bytes_ < polls.size() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    EXPECT_EQ(tap.bytes_, polls.size());
+    EXPECT_LT(tap.calls, 30);
+    EXPECT_EQ(link.LinkActivityCount(), 300);
+    link.SetWireTap(nullptr);
+    host.ClosePort();
+    close(master);
 }
 
 }  // namespace
