@@ -6,10 +6,12 @@
 
 #include "app/export/FrmExport.h"
 #include "app/export/FrmExportXML.h"
+#include "app/export/TabExpert.h"
 #include "app/platform/ProgramPaths.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
 #include "model/ProgrammingFile.h"
+#include "tests/export/ProjectFileBuilder.h"
 
 int main(int argc, char** argv) {
     using namespace merlux;
@@ -41,5 +43,31 @@ int main(int argc, char** argv) {
     project.Lines()->topLevelItem(2)->setSelected(true);
     QApplication::processEvents();
     project.grab().save(out + "/export-project.png");
+
+    // The project view over a small project made by the test builder.
+    testing::PjdFixture p;
+    p.projectName = "Klinikum Nord";
+    p.created = 1000000000;
+    p.history = {{"Neu angelegt", "Meier", 1709647650, 4, 2},
+                 {"Meldergruppen Haus B", "Schulz", 1712325600, 4, 3}};
+    p.users = {{1001, 3, "Administrator"}, {1002, 1, "Service"}};
+    testing::PjdFixturePanel a;
+    a.number = 1;
+    a.name = "Haus A";
+    a.groupCount = 3;
+    a.groups = {{"Flur EG", {}}, {"Flur OG", {}}, {"Technik", {}}};
+    a.com1 = "Drucker";
+    testing::PjdFixturePanel b = a;
+    b.number = 2;
+    b.name = "Haus B";
+    p.panels = {a, b};
+    TabExpert view;
+    view.Show(ReadProjectFile(testing::BuildProjectFile(p)));
+    view.resize(1000, 640);
+    view.show();
+    view.ProjectTree()->topLevelItem(2)->setExpanded(true);
+    view.ChoosePanel(view.ProjectTree()->topLevelItem(2));
+    QApplication::processEvents();
+    view.grab().save(out + "/export-project-view.png");
     return 0;
 }

@@ -30,6 +30,7 @@
 #include "app/TreeView.h"
 #include "app/data/DataWindows.h"
 #include "app/export/ExportWindows.h"
+#include "app/export/TabExpert.h"
 #include "app/platform/ImageConvert.h"
 #include "app/platform/QtSerialLink.h"
 #include "app/service/RecordWindows.h"
@@ -656,9 +657,9 @@ void FrmMerlux::BuildLayout() {
     splitter_->setStretchFactor(1, 0);
     page->addWidget(splitter_, 1);
 
-    projectPage_ = new QWidget(pages_);
-    auto* projectLayout = new QVBoxLayout(projectPage_);
-    projectLayout->addWidget(new QLabel(projectPage_));
+    projectPage_ = new TabExpert(pages_);
+    connect(projectPage_, &TabExpert::installationWanted, this,
+            [this] { pages_->setCurrentWidget(installationPage_); });
     pages_->addWidget(installationPage_);
     pages_->addWidget(projectPage_);
     pages_->setCurrentWidget(installationPage_);
@@ -1138,7 +1139,8 @@ void FrmMerlux::RunCommand(int id) {
                 "BIG Datei (*.big *.bak);;Projekt (*.pjd)");
             if (file.isEmpty()) return;
             if (file.right(3).compare("PJD", Qt::CaseInsensitive) == 0) {
-                return NotAvailableYet("Projektansicht");
+                OpenProject(file);
+                return;
             }
             OpenFile(file);
             return;
@@ -1189,6 +1191,18 @@ void FrmMerlux::RunCommand(int id) {
             NotAvailableYet(QString("Befehl %1").arg(id));
             return;
     }
+}
+
+QWidget* FrmMerlux::CurrentPage() const { return pages_->currentWidget(); }
+
+bool FrmMerlux::OpenProject(const QString& file) {
+    QString error;
+    if (!projectPage_->Load(file, error)) {
+        ShowMessage(file + ": " + error);
+        return false;
+    }
+    pages_->setCurrentWidget(projectPage_);
+    return true;
 }
 
 void FrmMerlux::ShowMessage(const QString& text) {

@@ -44,6 +44,7 @@ class FrmGroupAlarmCounter;
 class FrmTelegramm;
 class DataWindows;
 class ExportWindows;
+class TabExpert;
 namespace app {
 class RecordWindows;
 }  // namespace app
@@ -128,6 +129,10 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     void ApplyInstallationMarks(const shell::TreeMarks& marks);
     DataWindows* Data() const { return dataWindows_; }
     ExportWindows* Exports() const { return exportWindows_; }
+    // A successor-tool project file in the project page (open command, ".pjd").
+    bool OpenProject(const QString& file);
+    TabExpert* Project() const { return projectPage_; }
+    QWidget* CurrentPage() const;
     app::RecordWindows* Records() const { return recordWindows_; }
 
     // Colours the node of that key in a tree (the live state and the tests use it).
@@ -213,7 +218,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     RibbonBar* ribbon_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QWidget* installationPage_ = nullptr;
-    QWidget* projectPage_ = nullptr;
+    TabExpert* projectPage_ = nullptr;
 
     QPushButton* refreshButton_ = nullptr;
     QPushButton* zentraleButton_ = nullptr;
