@@ -5,6 +5,7 @@
 #include <QTextCursor>
 
 #include "app/LangQt.h"
+#include "app/export/FrmExportMelderAuswahl.h"
 #include "shell/DetectorOverview.h"
 
 namespace merlux {
@@ -45,7 +46,9 @@ FrmMelder::FrmMelder(const Installation& m, QWidget* parent)
     QPushButton* open = AddButton(215, QString::fromUtf8("Öffnen"));
     QPushButton* save = AddButton(216, "Speichern");
     QPushButton* table = AddButton(217, "Tabelle");
-    AddLaterButton(218, "Export");
+    QPushButton* exportButton = AddButton(218, "Export");
+    exportButton->setObjectName("export");
+    connect(exportButton, &QPushButton::clicked, this, &FrmMelder::OpenExportChoice);
     QPushButton* list = AddButton(221, "Liste");
     quiescent_ = AddButton(222, "Ruhewert");
     quiescent_->hide();
@@ -79,6 +82,20 @@ FrmMelder::FrmMelder(const Installation& m, QWidget* parent)
 void FrmMelder::showEvent(QShowEvent* event) {
     DataWindow::showEvent(event);
     if (!built_) buildTimer_.start();
+}
+
+FrmExportMelderAuswahl* FrmMelder::OpenExportChoice() {
+    if (!exportChoice_) {
+        BuildNow();
+        exportChoice_ =
+            new FrmExportMelderAuswahl([this] { return table_->Model()->Grid().SheetRows(); },
+                                       model_.header.installationName, QString(), this);
+        exportChoice_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(exportChoice_, &DataWindow::messageShown, this, &DataWindow::messageShown);
+    }
+    exportChoice_->show();
+    exportChoice_->raise();
+    return exportChoice_;
 }
 
 void FrmMelder::BuildNow() {

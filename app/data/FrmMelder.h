@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -18,6 +19,8 @@
 #include "service/ServiceLink.h"
 
 namespace merlux {
+
+class FrmExportMelderAuswahl;
 
 class FrmMelder : public DataWindow {
     Q_OBJECT
@@ -38,6 +41,8 @@ class FrmMelder : public DataWindow {
     // The link's service door; without one the port counts as closed (text 1143).
     void SetServices(service::ServiceLink* services) { services_ = services; }
     bool Reading() const { return batch_ && batch_->Running(); }
+    // "Export": the choice between all detectors and the deviating ones (one window).
+    FrmExportMelderAuswahl* OpenExportChoice();
 
     QTextEdit* List() const { return list_; }
     DataGrid* Table() const { return table_; }
@@ -68,6 +73,7 @@ class FrmMelder : public DataWindow {
     QLabel* elementLabel_;
     service::ServiceLink* services_ = nullptr;
     std::unique_ptr<service::DetectorBatch> batch_;
+    QPointer<FrmExportMelderAuswahl> exportChoice_;
 };
 
 }  // namespace merlux

@@ -1,8 +1,11 @@
 #include "app/data/GridExport.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
 
 #include "app/data/DataWindow.h"
 
@@ -14,6 +17,13 @@ std::string ExportGrid(SheetTable table, const shell::GridData& grid,
     context.installationName = installationName;
     context.pumpEvents = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     return ExportTableSheet(table, path.toStdString(), grid.SheetRows(), context).error;
+}
+
+void OfferToOpen(QWidget* parent, const QString& path) {
+    if (QApplication::platformName() == "offscreen") return;
+    const auto answer = QMessageBox::question(parent, "Merlux", DataWindow::TextOr(1174),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void ConnectGridExport(QPushButton* button, DataWindow* window, SheetTable table,
@@ -29,7 +39,8 @@ void ConnectGridExport(QPushButton* button, DataWindow* window, SheetTable table
         if (busy) busy->show();
         const std::string error = ExportGrid(table, grid(), installationName, file);
         if (busy) busy->hide();
-        if (!error.empty()) window->Report(QString::fromStdString(error));
+        if (!error.empty()) return window->Report(QString::fromStdString(error));
+        OfferToOpen(window, file);
     });
 }
 

@@ -17,6 +17,10 @@ class DataWindow;
 std::string ExportGrid(SheetTable table, const shell::GridData& grid,
                        const std::string& installationName, const QString& path);
 
+// Question 1174 (No preset); on Yes the file opens in the desktop's spreadsheet program.
+// Asks nothing where no one could answer (the offscreen platform).
+void OfferToOpen(QWidget* parent, const QString& path);
+
 // Makes `button` ask for a file (proposed: the table's title word and the installation
 // name) and export the grid there; `busy` shows "Exportieren läuft...." meanwhile.
 void ConnectGridExport(QPushButton* button, DataWindow* window, SheetTable table,

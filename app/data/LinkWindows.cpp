@@ -55,6 +55,10 @@ FrmAusgaenge::FrmAusgaenge(const Installation& m, QWidget* parent)
     body_->addWidget(grid_, 1);
     connect(grid_, &DataGrid::rowClicked, this, &FrmAusgaenge::ClickRow);
     connect(AddButton(0, "OK"), &QPushButton::clicked, this, &QWidget::close);
+    ConnectGridExport(
+        AddButton(0, "Exportieren"), this, SheetTable::Outputs,
+        [this]() -> const shell::GridData& { return grid_->Model()->Grid(); },
+        m.header.installationName);
     resize(1300, 600);
 }
 

@@ -9,11 +9,16 @@
 #include <QSignalSpy>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "app/FrmMerlux.h"
+#include "app/data/FrmMelder.h"
+#include "app/data/GridExport.h"
+#include "app/data/LinkWindows.h"
 #include "app/export/ExportWindows.h"
 #include "app/export/FrmExport.h"
+#include "app/export/FrmExportMelderAuswahl.h"
 #include "app/export/FrmExportXML.h"
 #include "base/LangText.h"
 #include "base/Settings.h"
@@ -171,6 +176,58 @@ TEST(ExportAssignment, AllEightLoopsLeaveNoLetter) {
     a.Remove(7);
     EXPECT_EQ(a.Loops("2"), std::vector<std::string>{"H"});
     EXPECT_FALSE(a.Assigned(7));
+}
+
+nlohmann::json ReadXls(const fs::path& file) {
+    const auto read = testing::RunTool(
+        "/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " + testing::Quoted(file));
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    return read.exitCode == 0 ? nlohmann::json::parse(read.output) : nlohmann::json::array();
+}
+
+// The detector overview's "Export": all detectors, or only those whose quiescent value
+// (as the table shows it now) deviates.
+TEST_F(ExportWindowsTest, DetectorExportAllOrDeviating) {
+    FrmMelder w(model);
+    FrmExportMelderAuswahl* choice = w.OpenExportChoice();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->windowTitle().toStdString(), LangText(628));
+    EXPECT_EQ(w.OpenExportChoice(), choice) << "one choice window";
+    const int tableRows = w.Table()->Model()->rowCount();
+    ASSERT_GT(tableRows, 2);
+    w.Table()->Model()->SetCell(1, 5, "0");
+    w.Table()->Model()->SetCell(2, 5, "123");
+
+    ASSERT_TRUE(choice->ExportTo(QString::fromStdString((dir / "alle.xls").string()), false));
+    const auto all = ReadXls(dir / "alle.xls");
+    ASSERT_EQ(all.size(), static_cast<size_t>(tableRows) + 2) << "title, headers, every detector";
+    EXPECT_EQ(all[1].dump(), R"(["Melder","Typ","Kundentext","Ruhewert"])");
+
+    for (int r = 0; r < tableRows; ++r)
+        if (r != 1 && r != 2) w.Table()->Model()->SetCell(r, 5, "");
+    ASSERT_TRUE(choice->ExportTo(QString::fromStdString((dir / "abw.xls").string()), true));
+    const auto deviating = ReadXls(dir / "abw.xls");
+    ASSERT_EQ(deviating.size(), 3u) << deviating.dump();
+    EXPECT_EQ(deviating[2][3], "123");
+
+    QSignalSpy messages(&w, &DataWindow::messageShown);
+    EXPECT_FALSE(
+        choice->ExportTo(QString::fromStdString((dir / "fehlt" / "a.xls").string()), false));
+    EXPECT_EQ(messages.count(), 1);
+}
+
+TEST_F(ExportWindowsTest, OutputsWindowExportsItsGrid) {
+    FrmAusgaenge w(model);
+    bool hasButton = false;
+    for (QPushButton* b : w.findChildren<QPushButton*>()) hasButton |= b->text() == "Exportieren";
+    EXPECT_TRUE(hasButton);
+    const auto& grid = w.Grid()->Model()->Grid();
+    ASSERT_EQ(ExportGrid(SheetTable::Outputs, grid, model.header.installationName,
+                         QString::fromStdString((dir / "a.xls").string())),
+              "");
+    const auto rows = ReadXls(dir / "a.xls");
+    ASSERT_EQ(rows.size(), grid.rows.size() + 2);
+    EXPECT_EQ(rows[1][0], grid.columns[0].header);
 }
 
 TEST_F(ExportWindowsTest, ReachedFromTheMainWindowsCommands) {

@@ -1,0 +1,54 @@
+#include "app/export/FrmExportMelderAuswahl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+#include "app/data/GridExport.h"
+
+namespace merlux {
+
+FrmExportMelderAuswahl::FrmExportMelderAuswahl(std::function<SheetRows()> table,
+                                               std::string installationName, QString standardPath,
+                                               QWidget* parent)
+    : DataWindow("FrmExportMelderAuswahl", parent),
+      table_(std::move(table)),
+      installationName_(std::move(installationName)),
+      standardPath_(std::move(standardPath)) {
+    SetCaption(628, "Exportieren");
+    QPushButton* all = AddButton(629, "Alle");
+    all->setObjectName("all");
+    QPushButton* deviating = AddButton(630, "Abweichend");
+    deviating->setObjectName("deviating");
+    connect(all, &QPushButton::clicked, this, [this] { Choose(false); });
+    connect(deviating, &QPushButton::clicked, this, [this] { Choose(true); });
+}
+
+void FrmExportMelderAuswahl::Choose(bool deviatingOnly) {
+    const QString start = standardPath_.isEmpty() ? QDir::homePath() : standardPath_;
+    const QString proposed = TextOr(1184, "Melder ") + QString::fromStdString(installationName_);
+    QString file = QFileDialog::getSaveFileName(this, TextOr(1183, "Melder"),
+                                                start + "/" + proposed + ".xls", "Excel (*.xls)");
+    if (!file.isEmpty()) {
+        if (!file.endsWith(".xls", Qt::CaseInsensitive)) file += ".xls";
+        if (ExportTo(file, deviatingOnly)) OfferToOpen(this, file);
+    }
+    close();
+}
+
+bool FrmExportMelderAuswahl::ExportTo(const QString& path, bool deviatingOnly) {
+    SheetExportContext context;
+    context.installationName = installationName_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // No quiescent texts of its own: the table's column shows the values read last.
+    const SheetExportResult r =
+        ExportDetectorSheet(path.toStdString(), table_(), {}, deviatingOnly, context);
+    QApplication::restoreOverrideCursor();
+    if (!r.error.empty()) {
+        ShowMessage(QString::fromStdString(r.error));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace merlux
