@@ -38,8 +38,7 @@ OutputIndex IndexElementOutputs(const Installation& m) {
 
 void AddElementNodes(const Installation& m, const OutputIndex& outputs, const Element& e,
                      TreeNode& lineNode) {
-    const std::string base =
-        "Platz" + Num(e.place) + "AS" + Num(e.lineInPlace) + "EL" + Num(e.pos);
+    const std::string base = "Platz" + Num(e.place) + "AS" + Num(e.lineInPlace) + "EL" + Num(e.pos);
     TreeNode el = Node(base, Num(e.pos) + ". " + ElementTypeName(e.type), e.type);
     el.children.reserve(4);
     el.children.push_back(Node(e.addr + base + "Text", LangText(335) + e.addr, 36));
@@ -125,12 +124,28 @@ void BuildControlTrees(const Installation& m, OverviewTrees& out) {
     for (const ControlRow& c : m.controls) {
         int image = 0, kindText = 0;
         switch (c.kind) {
-            case 2: image = 31; kindText = 1014; break;
-            case 7: image = 33; kindText = 1014; break;
-            case 6: image = 45; kindText = 1015; break;
-            case 9: image = 47; kindText = 1016; break;
-            case 10: image = 46; kindText = 1017; break;
-            default: continue;
+            case 2:
+                image = 31;
+                kindText = 1014;
+                break;
+            case 7:
+                image = 33;
+                kindText = 1014;
+                break;
+            case 6:
+                image = 45;
+                kindText = 1015;
+                break;
+            case 9:
+                image = 47;
+                kindText = 1016;
+                break;
+            case 10:
+                image = 46;
+                kindText = 1017;
+                break;
+            default:
+                continue;
         }
         const std::string number = Pad3(c.number);
         TreeNode n = Node("S:" + number, number + " " + c.text, image);
@@ -193,8 +208,7 @@ TreeNode* NodeAt(Tree& tree, const NodePath& path) {
     return const_cast<TreeNode*>(NodeAt(static_cast<const Tree&>(tree), path));
 }
 
-void ForEachNode(const Tree& tree,
-                 const std::function<void(const TreeNode&, const NodePath&)>& f) {
+void ForEachNode(const Tree& tree, const std::function<void(const TreeNode&, const NodePath&)>& f) {
     NodePath path;
     auto visit = [&](const TreeNode& n, const NodePath& p) {
         f(n, p);
@@ -208,6 +222,30 @@ std::optional<NodePath> FindNodeByKey(const Tree& tree, std::string_view key) {
     auto match = [&](const TreeNode& n, const NodePath&) { return !key.empty() && n.key == key; };
     if (Walk(tree.nodes, path, match)) return path;
     return std::nullopt;
+}
+
+void NodeKeyIndex::Build(const Tree& tree) {
+    paths_.clear();
+    top_ = tree.nodes.data();
+    topCount_ = tree.nodes.size();
+    ForEachNode(tree, [this](const TreeNode& n, const NodePath& p) {
+        if (!n.key.empty()) paths_.emplace(n.key, p);  // the first one in tree order stays
+    });
+}
+
+std::optional<NodePath> NodeKeyIndex::Find(const Tree& tree, const std::string& key) {
+    if (key.empty()) return std::nullopt;
+    if (tree.nodes.data() != top_ || tree.nodes.size() != topCount_) Build(tree);
+    const auto it = paths_.find(key);
+    if (it != paths_.end()) {
+        const TreeNode* n = NodeAt(tree, it->second);
+        if (n && n->key == key) return it->second;
+    }
+    // Not indexed, or the tree changed inside: the walk decides, and a hit means the index
+    // is stale.
+    std::optional<NodePath> found = FindNodeByKey(tree, key);
+    if (found) Build(tree);
+    return found;
 }
 
 std::optional<NodePath> FindNode(const Tree& tree, std::string_view text) {
@@ -247,9 +285,12 @@ std::string PadField(std::string_view field) {
 FindElementResult FindElement(Tree& installationTree, bool fileOpen, std::string_view group,
                               std::string_view element) {
     FindElementResult r;
-    if (!fileOpen) r.errorText = 82;
-    else if (group.empty()) r.errorText = 212;
-    else if (element.empty()) r.errorText = 213;
+    if (!fileOpen)
+        r.errorText = 82;
+    else if (group.empty())
+        r.errorText = 212;
+    else if (element.empty())
+        r.errorText = 213;
     if (r.errorText != 0) {
         r.message = LangText(r.errorText);
         return r;

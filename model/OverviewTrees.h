@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/Installation.h"
@@ -23,7 +24,7 @@ constexpr uint32_t kNodeRed = 0xFF0000;
 struct TreeNode {
     std::string key;  // "" = no key
     std::string text;
-    int image = 0;          // 0 = no image
+    int image = 0;  // 0 = no image
     int selectedImage = 0;
     uint32_t background = kNodeWhite;
     bool checkBox = false;  // the group and control trees show check boxes
@@ -62,6 +63,21 @@ TreeNode* NodeAt(Tree& tree, const NodePath& path);
 void ForEachNode(const Tree& tree, const std::function<void(const TreeNode&, const NodePath&)>& f);
 // The first node, in tree order, with this key.
 std::optional<NodePath> FindNodeByKey(const Tree& tree, std::string_view key);
+// FindNodeByKey through an index of the tree's keys: the live link colours nodes by key at
+// every event, and a walk of the maximal installation per event made a storm of events
+// slow. The index follows the tree it is asked about: it is built afresh when that tree was
+// replaced or a path no longer leads to its key, and a key it lacks is looked for by a walk.
+class NodeKeyIndex {
+  public:
+    std::optional<NodePath> Find(const Tree& tree, const std::string& key);
+
+  private:
+    void Build(const Tree& tree);
+
+    const TreeNode* top_ = nullptr;  // the tree indexed: its top level's storage and size
+    size_t topCount_ = 0;
+    std::unordered_map<std::string, NodePath> paths_;
+};
 // `FindNode`: the first node, in tree order, whose text begins with `text`. (The window
 // shows kNodeNotFoundMessage when there is none.)
 std::optional<NodePath> FindNode(const Tree& tree, std::string_view text);

@@ -12,7 +12,7 @@ using namespace nlohmann::literals;
 using namespace merlux::testing;
 
 class TreesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { UseNumberedTexts(); }
 
     static const TreeNode& At(const Tree& t, const NodePath& p) {
@@ -90,6 +90,43 @@ TEST_F(TreesTest, Volmar1000HasOneModuleGroupWithFourPlaces) {
     EXPECT_EQ(t.nodes[1].children.size(), 4u);
     EXPECT_EQ(t.nodes[1].children[3].key, "Platz4");
     EXPECT_FALSE(FindNodeByKey(t, "Platz5"));
+}
+
+// The index finds what the walk finds, for every key of an installation's trees, and
+// follows a tree that was replaced or changed inside.
+TEST_F(TreesTest, KeyIndexAgreesWithTheWalk) {
+    OverviewTrees trees = BuildOverviewTrees(LoadDescribed(R"({"panelType": 0})"_json));
+    for (const Tree* t : {&trees.installation, &trees.groups, &trees.controls, &trees.alarms}) {
+        NodeKeyIndex index;
+        ForEachNode(*t, [&](const TreeNode& n, const NodePath&) {
+            if (!n.key.empty()) {
+                EXPECT_EQ(index.Find(*t, n.key), FindNodeByKey(*t, n.key)) << n.key;
+            }
+        });
+        EXPECT_FALSE(index.Find(*t, "Platz5"));
+        EXPECT_FALSE(index.Find(*t, ""));
+    }
+    // Two nodes with one key: the first in tree order (a child before its parent's next
+    // sibling), as the walk.
+    Tree tree;
+    tree.nodes.resize(2);
+    tree.nodes[0].key = "B";
+    tree.nodes[0].children.resize(1);
+    tree.nodes[0].children[0].key = "A";
+    tree.nodes[1].key = "A";
+    NodeKeyIndex index;
+    EXPECT_EQ(index.Find(tree, "A"), (NodePath{0, 0}));
+    // Changed inside (same top level): a moved key and a new one are still found.
+    tree.nodes[0].children.insert(tree.nodes[0].children.begin(), TreeNode{});
+    tree.nodes[0].children[0].key = "C";
+    EXPECT_EQ(index.Find(tree, "A"), (NodePath{0, 1}));
+    EXPECT_EQ(index.Find(tree, "C"), (NodePath{0, 0}));
+    // Replaced: the old paths are forgotten.
+    Tree other;
+    other.nodes.resize(1);
+    other.nodes[0].key = "C";
+    EXPECT_EQ(index.Find(other, "C"), (NodePath{0}));
+    EXPECT_FALSE(index.Find(other, "A"));
 }
 
 TEST_F(TreesTest, GroupAndControlTrees) {
