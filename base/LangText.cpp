@@ -32,6 +32,11 @@ LangTable& LangTexts() {
 
 const std::string& LangText(int n) { return LangTexts()[n]; }
 
+std::string LangTextOr(int n, std::string_view fallback) {
+    const std::string& t = LangText(n);
+    return t.empty() ? std::string(fallback) : t;
+}
+
 long FindLanguageStart(std::span<const uint8_t> data) {
     const size_t size = data.size();
     for (size_t k = 0; k + 1 < size; ++k) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace merlux {
@@ -31,6 +32,8 @@ private:
 LangTable& LangTexts();
 // Text n of the program's table (UTF-8).
 const std::string& LangText(int n);
+// Text n, or `fallback` when the table has no text n (a language file that lacks it).
+std::string LangTextOr(int n, std::string_view fallback);
 
 // Offset of the first string count, or -1 when the bytes hold no string table.
 long FindLanguageStart(std::span<const uint8_t> data);

@@ -24,6 +24,19 @@ std::string Pad3(long number) {
     return digits;
 }
 
+std::string Pad3Text(std::string_view typed) {
+    if (typed.empty() || typed.size() > 9) return std::string(typed);
+    for (char c : typed) {
+        if (c < '0' || c > '9') return std::string(typed);
+    }
+    return Pad3(std::stol(std::string(typed)));
+}
+
+std::string Pad2(long number) {
+    const std::string digits = std::to_string(number);
+    return number >= 0 && number < 10 ? "0" + digits : digits;
+}
+
 std::string AddressText(long group, long element) { return Pad3(group) + "/" + Pad3(element); }
 
 std::string FilterChars(std::string_view text, std::string_view set, bool keep,

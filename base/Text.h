@@ -10,6 +10,14 @@ namespace merlux {
 // below 10 "00" in front, 10 to 99 "0" in front, otherwise as it is ("007", "042", "123").
 std::string Pad3(long number);
 
+// A number the user typed, padded as Pad3 when it is all digits (at most nine); any other
+// text, the empty one included, stays as it is ("7" -> "007", "7a" -> "7a").
+std::string Pad3Text(std::string_view typed);
+
+// Two digits for times and dates and the loop computers' numbers: below 10 "0" in front
+// ("07", "12"); other values as they are.
+std::string Pad2(long number);
+
 // Address text of an element: "GGG/EEE" ("000/000" = in no group).
 std::string AddressText(long group, long element);
 

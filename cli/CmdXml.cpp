@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Command.h"
+#include "base/Text.h"
 #include "export/InstallationSources.h"
 #include "export/XmlExport.h"
 #include "model/ProgrammingFile.h"
@@ -52,7 +53,7 @@ int RunXml(const std::vector<std::string>& args) {
     if (panelNumber < 1 || panelNumber > 99) {
         return Refused("the file gives no panel number from 1 to 99; choose one with --panel");
     }
-    input.panel = (panelNumber < 10 ? "0" : "") + std::to_string(panelNumber);
+    input.panel = Pad2(panelNumber);
     input.network = net.value_or("000");
     const int countryIndex =
         country ? *Number(*country, 0, lastCountry) : XmlCountryIndex(m.header.xmlLanguageIndex);

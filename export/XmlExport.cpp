@@ -17,8 +17,6 @@ namespace {
 constexpr size_t kMaxDevicePoints = 3000;
 constexpr size_t kLangBufferChars = 254;  // a 255-character buffer with its terminator
 
-std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
-
 void Point(XmlWriter& w, const std::string& objid, const std::string& lang1,
            const std::string& lang2, const std::string& description,
            const std::string* devtype = nullptr) {
@@ -137,8 +135,8 @@ std::string BuildXmlExport(const XmlExportInput& in, const ExportLanguage* langu
             const int type = in.placeType[static_cast<size_t>(i - 1)];
             if (type != 1 && type != 3) continue;
             Point(w, "I-" + N + "-" + T + "-000-4250" + std::to_string(i),
-                  head + "Loop Computer " + Two(i), head + X(229) + " " + Two(i),
-                  "1-" + X(229) + " " + Two(i));
+                  head + "Loop Computer " + Pad2(i), head + X(229) + " " + Pad2(i),
+                  "1-" + X(229) + " " + Pad2(i));
         }
     }
     progress(270);

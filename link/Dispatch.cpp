@@ -11,7 +11,6 @@ namespace merlux::link {
 namespace {
 
 std::string Dec(long n) { return std::to_string(n); }
-std::string Two(long n) { return n >= 0 && n < 10 ? "0" + Dec(n) : Dec(n); }
 
 std::string Field(std::span<const uint8_t> t, size_t first, size_t last) {
     std::string s;
@@ -35,11 +34,6 @@ std::string PanelFragment(std::span<const uint8_t> t) {
         }
     }
     return out;
-}
-
-std::string WithDefault(int n, const char* fallback) {
-    const std::string& t = LangText(n);
-    return t.empty() ? std::string(fallback) : t;
 }
 
 struct StateText {
@@ -104,7 +98,7 @@ const char* PanelValueName(PanelValue v) {
 }
 
 std::string PanelValueText(const PanelValues& v, PanelValue which, int index) {
-    auto part = [](int n) { return n < 0 ? std::string("--") : Two(n); };
+    auto part = [](int n) { return n < 0 ? std::string("--") : Pad2(n); };
     switch (which) {
         case PanelValue::CpuVersionText:
             return v.cpuVersionText;
@@ -287,7 +281,7 @@ void PanelLink::Time(std::span<const uint8_t> t) {
     values_.panelClock.minute = ByteAt(t, 9);
     if (!panelOnline_) initPending_ = true;
     if (initWindow_.open) {
-        initWindow_.timeLabel = Two(ByteAt(t, 8)) + ":" + Two(ByteAt(t, 9));
+        initWindow_.timeLabel = Pad2(ByteAt(t, 8)) + ":" + Pad2(ByteAt(t, 9));
         observers_.Notify([this](LinkObserver& o) { o.InitWindowChanged(initWindow_); });
     }
     SetValue(PanelValue::PanelClock);
@@ -306,7 +300,7 @@ void PanelLink::Date(std::span<const uint8_t> t, bool sideEffects) {
         }
         WriteControlByte(kDateHandled);
         if (initWindow_.open) {
-            initWindow_.dateLabel = Two(c.day) + "." + Two(c.month) + "." + Two(c.year);
+            initWindow_.dateLabel = Pad2(c.day) + "." + Pad2(c.month) + "." + Pad2(c.year);
             observers_.Notify([this](LinkObserver& o) { o.InitWindowChanged(initWindow_); });
         }
     }
@@ -314,7 +308,7 @@ void PanelLink::Date(std::span<const uint8_t> t, bool sideEffects) {
 }
 
 void PanelLink::ProgrammingDate(std::span<const uint8_t> t) {
-    const std::string a = Two(ByteAt(t, 8)), b = Two(ByteAt(t, 9)), c = Two(ByteAt(t, 10));
+    const std::string a = Pad2(ByteAt(t, 8)), b = Pad2(ByteAt(t, 9)), c = Pad2(ByteAt(t, 10));
     if (ByteAt(t, 11) == 0x01) {
         values_.progDateText = a + "." + b + "." + c;
         SetValue(PanelValue::ProgDateText);
@@ -337,17 +331,17 @@ void PanelLink::FileNameAndVersion(std::span<const uint8_t> t) {
         ToUpperLatin1(slash == std::string::npos ? loaded : loaded.substr(slash + 1));
     if (loaded.empty() || loadedName != name + ".BIG") {
         FileMismatchNotice n;
-        n.caption = WithDefault(189, "Dateidifferenz!");
+        n.caption = LangTextOr(189, "Dateidifferenz!");
         if (loaded.empty()) {
             n.text =
                 "Es ist noch keine Programmier Datei (*.big) geladen!Um die Volmar zu steuern "
                 "laden Sie die passende Programmierdatei (" +
                 name + ".big), und wiederholen den Vorgang.";
         } else {
-            n.text = WithDefault(190,
-                                 "Achtung! Unterschiedliche Programmier- Dateien "
-                                 "(Geladen<>Zentrale).Dies kann zu Fehlern bei der Steuerung "
-                                 "der Volmar führen!");
+            n.text = LangTextOr(190,
+                                "Achtung! Unterschiedliche Programmier- Dateien "
+                                "(Geladen<>Zentrale).Dies kann zu Fehlern bei der Steuerung "
+                                "der Volmar führen!");
             n.details = LangText(191) + loaded + "\n" + LangText(192) + name + ".big";
         }
         observers_.Notify([&](LinkObserver& o) { o.FileMismatch(n); });

@@ -9,10 +9,7 @@
 
 namespace merlux {
 
-std::string TimeEntry::TimeText() const {
-    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    return two(hour) + ":" + two(minute);
-}
+std::string TimeEntry::TimeText() const { return Pad2(hour) + ":" + Pad2(minute); }
 
 std::string TimeEntry::DayText() const { return WeekdayText(day); }
 
@@ -50,14 +47,7 @@ Installation Installation::Empty() {
 
 namespace {
 
-std::string PadText(std::string_view t, bool pad) {
-    if (!pad || t.empty()) return std::string(t);
-    for (char c : t) {
-        if (c < '0' || c > '9') return std::string(t);
-    }
-    if (t.size() > 9) return std::string(t);
-    return Pad3(std::stol(std::string(t)));
-}
+std::string PadText(std::string_view t, bool pad) { return pad ? Pad3Text(t) : std::string(t); }
 
 }  // namespace
 

@@ -269,19 +269,6 @@ std::vector<NodePath> FilterByType(Tree& installationTree, std::string_view type
     return found;
 }
 
-namespace {
-
-// A search field padded as every shown number is; text that is not a number stays as it is.
-std::string PadField(std::string_view field) {
-    if (field.empty() || field.size() > 9) return std::string(field);
-    for (char c : field) {
-        if (c < '0' || c > '9') return std::string(field);
-    }
-    return Pad3(std::stol(std::string(field)));
-}
-
-}  // namespace
-
 FindElementResult FindElement(Tree& installationTree, bool fileOpen, std::string_view group,
                               std::string_view element) {
     FindElementResult r;
@@ -295,7 +282,7 @@ FindElementResult FindElement(Tree& installationTree, bool fileOpen, std::string
         r.message = LangText(r.errorText);
         return r;
     }
-    r.searchText = LangText(1150) + PadField(group) + "/" + PadField(element);
+    r.searchText = LangText(1150) + Pad3Text(group) + "/" + Pad3Text(element);
     r.path = FindNode(installationTree, r.searchText);
     if (!r.path) {
         r.message = kNodeNotFoundMessage;

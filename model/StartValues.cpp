@@ -7,6 +7,7 @@
 
 #include "base/CodePage.h"
 #include "base/LangText.h"
+#include "base/Text.h"
 
 namespace merlux {
 
@@ -17,18 +18,12 @@ uint8_t ByteAt(std::span<const uint8_t> image, uint32_t offset) {
     return offset < image.size() ? image[offset] : 0;
 }
 
-std::string TwoDigits(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
-
 // "1 min 05 sec." (form one) and "4 min. 30 sec." (form two) of the delay lists.
 std::string MinSecFormOne(int seconds) {
-    return std::to_string(seconds / 60) + " min " + TwoDigits(seconds % 60) + " sec.";
+    return std::to_string(seconds / 60) + " min " + Pad2(seconds % 60) + " sec.";
 }
 std::string MinSecFormTwo(int seconds) {
-    return std::to_string(seconds / 60) + " min. " + TwoDigits(seconds % 60) + " sec.";
+    return std::to_string(seconds / 60) + " min. " + Pad2(seconds % 60) + " sec.";
 }
 
 // Table A. Above 57 the panel's own labels leave the regular step; they are kept as the

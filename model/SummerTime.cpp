@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/Text.h"
+
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #define MERLUX_HAVE_FSYNC 1
@@ -18,12 +20,6 @@ namespace merlux {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string TwoDigits(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
 
 // 0 = Sunday ... 6 = Saturday (Gregorian calendar).
 int Weekday(int year, int month, int day) {
@@ -84,12 +80,12 @@ bool SyncFile(std::FILE* f) {
 
 }  // namespace
 
-std::string SummerPeriod::StartDayText() const { return TwoDigits(startDay); }
-std::string SummerPeriod::StartMonthText() const { return TwoDigits(startMonth); }
-std::string SummerPeriod::StartYearText() const { return TwoDigits(year % 100); }
-std::string SummerPeriod::EndDayText() const { return TwoDigits(endDay); }
-std::string SummerPeriod::EndMonthText() const { return TwoDigits(endMonth); }
-std::string SummerPeriod::EndYearText() const { return TwoDigits(year % 100); }
+std::string SummerPeriod::StartDayText() const { return Pad2(startDay); }
+std::string SummerPeriod::StartMonthText() const { return Pad2(startMonth); }
+std::string SummerPeriod::StartYearText() const { return Pad2(year % 100); }
+std::string SummerPeriod::EndDayText() const { return Pad2(endDay); }
+std::string SummerPeriod::EndMonthText() const { return Pad2(endMonth); }
+std::string SummerPeriod::EndYearText() const { return Pad2(year % 100); }
 
 std::array<SummerRecord, kSummerYears> ReadSummerRecords(std::span<const uint8_t> image) {
     std::array<SummerRecord, kSummerYears> records{};
@@ -108,9 +104,9 @@ std::array<SummerRow, kSummerYears> ReadSummerTable(std::span<const uint8_t> ima
     for (int y = 0; y < kSummerYears; ++y) {
         const SummerRecord& r = records[y];
         rows[y].start = std::to_string(r.startDay) + "." + std::to_string(r.startMonth) + "." +
-                        TwoDigits(r.startYear);
-        rows[y].end = std::to_string(r.endDay) + "." + std::to_string(r.endMonth) + "." +
-                      TwoDigits(r.endYear);
+                        Pad2(r.startYear);
+        rows[y].end =
+            std::to_string(r.endDay) + "." + std::to_string(r.endMonth) + "." + Pad2(r.endYear);
     }
     return rows;
 }

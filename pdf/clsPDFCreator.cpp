@@ -13,6 +13,7 @@
 
 #include "base/CodePage.h"
 #include "base/Files.h"
+#include "base/Text.h"
 #include "pdf/Ascii85.h"
 #include "pdf/BmpReader.h"
 
@@ -66,12 +67,6 @@ std::string Escape(std::string_view cp1252) {
     out.reserve(cp1252.size());
     for (char c : cp1252) AppendEscaped(out, c);
     return out;
-}
-
-std::string Two(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
 }
 
 }  // namespace
@@ -230,7 +225,7 @@ void clsPDFCreator::Begin() {
     Write("%PDF-1.3");
     const PdfDateTime t = clock_();
     const std::string date =
-        Int(t.Year) + Two(t.Month) + Two(t.Day) + Two(t.Hour) + Two(t.Minute) + Two(t.Second);
+        Int(t.Year) + Pad2(t.Month) + Pad2(t.Day) + Pad2(t.Hour) + Pad2(t.Minute) + Pad2(t.Second);
     NewObject();
     Write(std::string("<<") + kCR + "/Title (" + Escape(Utf8ToCp1252(title_)) + ")" + kCR +
           "/Author (" + Escape(kAuthor) + ")" + kCR + "/Creator  (" + Escape(kCreator) + ")" + kCR +
@@ -253,7 +248,7 @@ void clsPDFCreator::InitPDFFile(std::string& fileName) {
         const PdfDateTime t = clock_();
         std::random_device rd;
         const std::string digits =
-            Int(t.Day) + Two(t.Hour) + Two(t.Minute) + Two(t.Second) + Int(rd() % 10);
+            Int(t.Day) + Pad2(t.Hour) + Pad2(t.Minute) + Pad2(t.Second) + Int(rd() % 10);
         std::ostringstream hex;
         hex << std::uppercase << std::hex << std::stoull(digits);
         std::error_code ec;

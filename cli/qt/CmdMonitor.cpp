@@ -45,11 +45,6 @@ void Print(const std::string& object) {
     std::fflush(stdout);
 }
 
-std::string Text(int n, const char* fallback) {
-    const std::string& t = LangText(n);
-    return t.empty() ? std::string(fallback) : t;
-}
-
 // Prints what the link announces, as the monitor contract says.
 class JsonPrinter : public LinkObserver {
   public:
@@ -190,7 +185,7 @@ class Monitor {
             disconnect = true;
             return "";
         }
-        if (!link_.PanelOnline()) return Text(116, "Die Zentrale ist nicht online.");
+        if (!link_.PanelOnline()) return LangTextOr(116, "Die Zentrale ist nicht online.");
         const std::string bad = "malformed command: " + line;
         std::optional<CommandTelegram> t;
         long g = 0, e = 0, n = 0;
@@ -467,7 +462,7 @@ int RunMonitor(const std::vector<std::string>& args) {
     const ConnectOutcome outcome = link.ConnectButton();
     if (outcome == ConnectOutcome::OpenFailed) {
         Print("{\"t\":\"error\",\"text\":" +
-              Json(Text(1121, "Die Schnittstelle kann nicht geöffnet werden") + ": " +
+              Json(LangTextOr(1121, "Die Schnittstelle kann nicht geöffnet werden") + ": " +
                    link.LastPortError()) +
               "}");
         exitCode = kExitFailed;

@@ -13,13 +13,14 @@
 #include "base/LangText.h"
 #include "model/ProgrammingFile.h"
 #include "shell/Ribbon.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
 
 const QString kExamples = QString(MERLUX_SOURCE_DIR) + "/examples/";
 
-class CompareWindow : public ::testing::Test {
+class CompareWindow : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));

@@ -16,6 +16,7 @@
 #include "model/OverviewTrees.h"
 #include "model/ProgrammingFile.h"
 #include "service/ServiceLink.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
@@ -40,7 +41,7 @@ struct QuiescentTraffic : link::LinkObserver {
     }
 };
 
-class DetectorsOnline : public ::testing::Test {
+class DetectorsOnline : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));

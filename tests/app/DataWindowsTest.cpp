@@ -34,6 +34,7 @@
 #include "service/ServiceLink.h"
 #include "shell/Ribbon.h"
 #include "tests/export/ToolRun.h"
+#include "tests/support/LangTextsGuard.h"
 #include "tools/panelsim/VirtualLine.h"
 
 namespace merlux {
@@ -41,11 +42,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DataWindows : public ::testing::Test {
+class DataWindows : public merlux::testing::LangTextsTest {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
-    }
+    void SetUp() override { ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll")); }
     static fs::path ExamplePath(const std::string& name) {
         return fs::path(MERLUX_SOURCE_DIR) / "examples" / name;
     }
@@ -127,10 +126,10 @@ TEST_F(DataWindows, GroupTableAndControlLinksExportTheirGrids) {
                              QString::fromStdString(file.string())),
                   "");
         const auto read =
-            testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
-                             testing::Quoted(file));
-        ASSERT_EQ(read.exitCode, 0) << read.output;
-        const auto rows = nlohmann::json::parse(read.output);
+            testing::RunShell("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
+                              testing::Quoted(file));
+        ASSERT_EQ(read.exitCode, 0) << read.Output();
+        const auto rows = nlohmann::json::parse(read.Output());
         // The title line, the header row and one sheet row per grid row.
         ASSERT_EQ(rows.size(), c.grid.rows.size() + 2) << c.name;
         EXPECT_NE(rows[0].dump().find(m.header.installationName), std::string::npos);

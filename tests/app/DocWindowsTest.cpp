@@ -18,6 +18,7 @@
 #include "base/LangText.h"
 #include "model/ProgrammingFile.h"
 #include "shell/Ribbon.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::app {
 namespace {
@@ -40,7 +41,7 @@ ToolRun Tool(const QString& program, const QStringList& args) {
     return r;
 }
 
-class DocWindowsTest : public ::testing::Test {
+class DocWindowsTest : public merlux::testing::LangTextsTest {
   protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));

@@ -27,13 +27,14 @@
 #include "model/StartValues.h"
 #include "shell/Ribbon.h"
 #include "tests/export/ToolRun.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ExportWindowsTest : public ::testing::Test {
+class ExportWindowsTest : public merlux::testing::LangTextsTest {
   protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
@@ -83,10 +84,10 @@ TEST_F(ExportWindowsTest, XmlWindowWritesWhatTheCliWrites) {
     ASSERT_TRUE(w.ExportTo(QString::fromStdString((dir / "window.xml").string())));
     EXPECT_EQ(w.Progress()->value(), 300);
 
-    const auto cli = testing::RunTool(
+    const auto cli = testing::RunShell(
         std::string(MERLUX_BINARY_DIR) + "/bin/merlux-cli xml " + testing::Quoted(big) + " -o " +
         testing::Quoted(dir / "cli.xml") + " --country 5 --net 12 --panel 4");
-    ASSERT_EQ(cli.exitCode, 0) << cli.output;
+    ASSERT_EQ(cli.exitCode, 0) << cli.Output();
     // The CLI always writes the zones; the window's choice leaves them out.
     const std::string fromWindow = Timeless(dir / "window.xml");
     std::string fromCli = Timeless(dir / "cli.xml");
@@ -95,8 +96,8 @@ TEST_F(ExportWindowsTest, XmlWindowWritesWhatTheCliWrites) {
     EXPECT_NE(fromWindow.find("-Rivelatore "), std::string::npos) << "Italian labels";
     EXPECT_EQ(fromWindow.find("<zone "), std::string::npos);
     for (const char* f : {"window.xml", "cli.xml"}) {
-        const auto lint = testing::RunTool("xmllint --noout " + testing::Quoted(dir / f));
-        EXPECT_EQ(lint.exitCode, 0) << f << lint.output;
+        const auto lint = testing::RunShell("xmllint --noout " + testing::Quoted(dir / f));
+        EXPECT_EQ(lint.exitCode, 0) << f << lint.Output();
     }
 }
 
@@ -179,10 +180,10 @@ TEST(ExportAssignment, AllEightLoopsLeaveNoLetter) {
 }
 
 nlohmann::json ReadXls(const fs::path& file) {
-    const auto read = testing::RunTool(
+    const auto read = testing::RunShell(
         "/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " + testing::Quoted(file));
-    EXPECT_EQ(read.exitCode, 0) << read.output;
-    return read.exitCode == 0 ? nlohmann::json::parse(read.output) : nlohmann::json::array();
+    EXPECT_EQ(read.exitCode, 0) << read.Output();
+    return read.exitCode == 0 ? nlohmann::json::parse(read.Output()) : nlohmann::json::array();
 }
 
 // The detector overview's "Export": all detectors, or only those whose quiescent value

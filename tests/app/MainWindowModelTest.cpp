@@ -10,18 +10,17 @@
 #include "base/Files.h"
 #include "base/LangText.h"
 #include "shell/TreeRules.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
 
 const QString kExample = MERLUX_SOURCE_DIR "/examples/volmar3000.big";
 
-class MainWindowWithFile : public ::testing::Test {
+class MainWindowWithFile : public merlux::testing::LangTextsTest {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
-    }
     void SetUp() override {
+        ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
         window_ = std::make_unique<FrmMerlux>(settings_);
         spy_ = std::make_unique<QSignalSpy>(window_.get(), &FrmMerlux::messageShown);
         ASSERT_TRUE(window_->OpenFile(kExample));

@@ -8,6 +8,7 @@
 #include "app/TreeView.h"
 #include "base/LangText.h"
 #include "link/PanelLink.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
@@ -16,7 +17,7 @@ const QString kExample = MERLUX_SOURCE_DIR "/examples/volmar3000.big";
 constexpr int kTimeoutMs = 20000;
 
 // The main window connected over a real pseudo-terminal to the simulated panel.
-class MainWindowOnline : public ::testing::Test {
+class MainWindowOnline : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));

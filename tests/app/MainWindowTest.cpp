@@ -7,11 +7,12 @@
 #include "app/RibbonBar.h"
 #include "app/service/RecordWindows.h"
 #include "base/LangText.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override {
         for (int n : {82, 116, 212, 213, 1185}) LangTexts().Set(n, "text " + std::to_string(n));
@@ -19,7 +20,6 @@ class MainWindow : public ::testing::Test {
         window_ = std::make_unique<FrmMerlux>(settings_);
         spy_ = std::make_unique<QSignalSpy>(window_.get(), &FrmMerlux::messageShown);
     }
-    void TearDown() override { LangTexts().Clear(); }
     QString LastMessage() const {
         return spy_->isEmpty() ? QString() : spy_->last().at(0).toString();
     }

@@ -4,11 +4,12 @@
 
 #include "app/FrmOption.h"
 #include "base/LangText.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
 
-class OptionsWindow : public ::testing::Test {
+class OptionsWindow : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override { ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll")); }
     MemorySettingsStore store_;

@@ -25,6 +25,7 @@
 #include "model/OverviewTrees.h"
 #include "model/ProgrammingFile.h"
 #include "service/LineReadout.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::app {
 namespace {
@@ -41,7 +42,7 @@ struct SentCounter : link::LinkObserver {
     }
 };
 
-class PanelOnline : public ::testing::Test {
+class PanelOnline : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));

@@ -21,6 +21,7 @@
 #include "app/widgets/DisplayWidget.h"
 #include "base/LangText.h"
 #include "link/Telegram.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::app {
 namespace {
@@ -42,10 +43,10 @@ link::Bytes Text(uint8_t dest, uint8_t col, uint8_t row, uint8_t kind, const std
     return Telegram(dest, 0xF8, p);
 }
 
-// Restores the language table whatever a test did to it.
-class LangFixture : public ::testing::Test {
+// The texts the panel windows show, on a table restored whatever a test did to it.
+class LangFixture : public merlux::testing::LangTextsTest {
   protected:
-    LangFixture() : saved_(LangTexts()) {
+    LangFixture() {
         LangTexts().Set(284, "Frei");
         LangTexts().Set(285, "Gesperrt");
         LangTexts().Set(614, "ZR-Version: ");
@@ -55,8 +56,6 @@ class LangFixture : public ::testing::Test {
         LangTexts().Set(916, "Wärmemelder");
         LangTexts().Set(913, "Kennung: ");
     }
-    ~LangFixture() override { LangTexts() = saved_; }
-    LangTable saved_;
 };
 
 class Bedien : public LangFixture {

@@ -13,6 +13,7 @@
 #include "base/Settings.h"
 #include "tests/export/ProjectFileBuilder.h"
 #include "tests/export/ToolRun.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
@@ -60,6 +61,7 @@ class ProjectView : public ::testing::TestWithParam<int> {
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path dir, file;
+    merlux::testing::SavedLangTexts savedTexts_;
 };
 
 TEST_P(ProjectView, ShowsTheProjectAndItsWindows) {

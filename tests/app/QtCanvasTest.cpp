@@ -8,11 +8,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app/widgets/QtCanvas.h"
+#include "tests/support/Process.h"
 
 namespace merlux::app {
 namespace {
@@ -158,10 +158,9 @@ TEST(QtCanvas, PdfWriterPagesAndPositions) {
         canvas.Text({600, 500}, "Seitezwei", draw::Font{"Arial", 14, true}, draw::Align::Left,
                     draw::kBlack);
     }
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-bbox", path, "-"});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const auto pdftotext = testing::Run({"pdftotext", "-bbox", path.toStdString(), "-"});
+    ASSERT_EQ(pdftotext.exitCode, 0) << pdftotext.err;
+    const QString html = QString::fromStdString(pdftotext.out);
     EXPECT_EQ(html.count("<page "), 2);
     const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">(\w+)</word>)re");

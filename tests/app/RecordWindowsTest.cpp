@@ -20,6 +20,7 @@
 #include "app/service/RecordWindows.h"
 #include "base/LangText.h"
 #include "shell/Ribbon.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
@@ -59,7 +60,7 @@ class FakeBytePort : public service::BytePort {
     }
 };
 
-class RecordWindows : public ::testing::Test {
+class RecordWindows : public merlux::testing::LangTextsTest {
   protected:
     RecordWindows() : link(host, inst) {}
     void SetUp() override {

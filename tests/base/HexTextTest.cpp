@@ -55,6 +55,30 @@ TEST(Text, Pad3AndAddress) {
     EXPECT_EQ(AddressText(12, 5), "012/005");
 }
 
+TEST(Text, Pad3TextPadsTypedNumbersOnly) {
+    for (const auto& [typed, shown] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"7", "007"},
+             {"42", "042"},
+             {"0042", "042"},
+             {"1234", "1234"},
+             {"999999999", "999999999"},    // nine digits still a number
+             {"1234567890", "1234567890"},  // ten would overflow a long on some systems
+             {"", ""},
+             {"7a", "7a"},
+             {"-7", "-7"},
+             {" 7", " 7"}}) {
+        EXPECT_EQ(Pad3Text(typed), shown) << '"' << typed << '"';
+    }
+}
+
+TEST(Text, Pad2) {
+    EXPECT_EQ(Pad2(0), "00");
+    EXPECT_EQ(Pad2(7), "07");
+    EXPECT_EQ(Pad2(10), "10");
+    EXPECT_EQ(Pad2(2026), "2026");
+    EXPECT_EQ(Pad2(-3), "-3");
+}
+
 TEST(Text, FilterChars) {
     EXPECT_EQ(FilterChars("\"/tmp/a b.big\"", "\"", false), "/tmp/a b.big");
     EXPECT_EQ(FilterChars("a1b2c3", "0123456789", true), "123");

@@ -1,9 +1,11 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "LangLibraryFixture.h"
 #include "base/LangText.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
@@ -116,6 +118,32 @@ TEST_F(LangFiles, ReadLanguageText) {
     Write("lang_256.dll", MakeLangLibrary(texts));
     EXPECT_EQ(ReadLanguageText(0, dir_, "lang_256.dll"), "a");
     EXPECT_EQ(ReadLanguageText(2, dir_, "lang_256.dll"), "");
+}
+
+TEST(LangText, LangTextOrFallsBackOnlyWhenTheTextIsMissing) {
+    const testing::SavedLangTexts saved;
+    LangTexts().Set(189, "Dateidifferenz!");
+    EXPECT_EQ(LangTextOr(189, "other"), "Dateidifferenz!");
+    LangTexts().Set(189, "");
+    EXPECT_EQ(LangTextOr(189, "fallback"), "fallback");
+    EXPECT_EQ(LangTextOr(kLangTextCount, "out of range"), "out of range");
+}
+
+// The guard the text-setting fixtures hold: a failed ASSERT leaves the test early, and the
+// table is still what it was before.
+TEST(LangText, SavedTableComesBackAfterAFailedAssertion) {
+    const testing::SavedLangTexts outer;
+    LangTexts().Set(7, "before");
+    EXPECT_FATAL_FAILURE(
+        {
+            const merlux::testing::SavedLangTexts saved;
+            LangTexts().Set(7, "during");
+            LangTexts().Set(8, "added");
+            ASSERT_TRUE(false) << "planted failure";
+        },
+        "planted failure");
+    EXPECT_EQ(LangText(7), "before");
+    EXPECT_EQ(LangText(8), "");
 }
 
 }  // namespace

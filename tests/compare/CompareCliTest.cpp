@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 using testing::FreshDir;
 using testing::Quoted;
-using testing::RunTool;
+using testing::RunShell;
 
 const std::filesystem::path kCli = std::filesystem::path(MERLUX_BINARY_DIR) / "bin" / "merlux-cli";
 const std::filesystem::path kExamples = std::filesystem::path(MERLUX_SOURCE_DIR) / "examples";
@@ -32,12 +32,12 @@ class CompareCliTest : public ::testing::Test {
         return path;
     }
     // stdout alone, so the JSON parses; stderr goes to a file.
-    testing::ToolResult Diff(const std::string& args) {
-        return RunTool(Quoted(kCli) + " diff " + args + " 2>" + Quoted(dir_ / "err.txt") +
-                       " ; true");
+    testing::ProcessResult Diff(const std::string& args) {
+        return RunShell(Quoted(kCli) + " diff " + args + " 2>" + Quoted(dir_ / "err.txt") +
+                        " ; true");
     }
-    testing::ToolResult DiffExit(const std::string& args) {
-        return RunTool(Quoted(kCli) + " diff " + args + " >/dev/null");
+    testing::ProcessResult DiffExit(const std::string& args) {
+        return RunShell(Quoted(kCli) + " diff " + args + " >/dev/null");
     }
 
     static json Description(const char* text) {
@@ -79,7 +79,7 @@ TEST_F(CompareCliTest, ExitCodesFollowDiff) {
         EXPECT_EQ(DiffExit(row.args).exitCode, row.exit) << row.args;
     }
     // A refused file prints nothing on stdout and names the file on stderr.
-    EXPECT_EQ(Diff(Quoted(a) + " " + Quoted(refused)).output, "");
+    EXPECT_EQ(Diff(Quoted(a) + " " + Quoted(refused)).Output(), "");
     std::ifstream err(dir_ / "err.txt");
     const std::string message((std::istreambuf_iterator<char>(err)),
                               std::istreambuf_iterator<char>());
@@ -90,13 +90,13 @@ TEST_F(CompareCliTest, TextAndJsonNameTheChange) {
     const auto a = Write("a.big", bigbuilder::BuildImage(Description("Küche")));
     const auto b = Write("b.big", bigbuilder::BuildImage(Description("Küche Ost")));
     const auto text = Diff(Quoted(a) + " " + Quoted(b));
-    EXPECT_NE(text.output.find("Linie 1 (Platz 1, AS 1)\n    Pos. 2  001/002  Text geändert: "
-                               "\"Küche\" -> \"Küche Ost\"\n"),
+    EXPECT_NE(text.Output().find("Linie 1 (Platz 1, AS 1)\n    Pos. 2  001/002  Text geändert: "
+                                 "\"Küche\" -> \"Küche Ost\"\n"),
               std::string::npos)
-        << text.output;
-    EXPECT_NE(text.output.find("Unterschiede: 1\n"), std::string::npos);
+        << text.Output();
+    EXPECT_NE(text.Output().find("Unterschiede: 1\n"), std::string::npos);
 
-    const json j = json::parse(Diff(Quoted(a) + " " + Quoted(b) + " --json").output);
+    const json j = json::parse(Diff(Quoted(a) + " " + Quoted(b) + " --json").Output());
     EXPECT_EQ(j["equal"], false);
     ASSERT_EQ(j["changes"].size(), 1u);
     const json& c = j["changes"][0];
@@ -108,7 +108,7 @@ TEST_F(CompareCliTest, TextAndJsonNameTheChange) {
     EXPECT_EQ(c["placeBefore"], json({{"line", 1}, {"pos", 2}}));
     EXPECT_EQ(c["placeAfter"], json({{"line", 1}, {"pos", 2}}));
 
-    const json same = json::parse(Diff(Quoted(a) + " " + Quoted(a) + " --json").output);
+    const json same = json::parse(Diff(Quoted(a) + " " + Quoted(a) + " --json").Output());
     EXPECT_EQ(same["equal"], true);
     EXPECT_TRUE(same["changes"].empty());
 }
@@ -117,20 +117,20 @@ TEST_F(CompareCliTest, PdfReportOfTwoInstallations) {
     const auto pdf = dir_ / "vergleich.pdf";
     const auto r = Diff(Quoted(kExamples / "volmar3000.big") + " " +
                         Quoted(kExamples / "volmar1000.big") + " --json --pdf " + Quoted(pdf));
-    const json j = json::parse(r.output);
+    const json j = json::parse(r.Output());
     ASSERT_GT(j["changes"].size(), 100u);
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    const auto check = RunTool("qpdf --check " + Quoted(pdf));
-    EXPECT_EQ(check.exitCode, 0) << check.output;
-    const auto text = RunTool("pdftotext -layout " + Quoted(pdf) + " -");
+    const auto check = RunShell("qpdf --check " + Quoted(pdf));
+    EXPECT_EQ(check.exitCode, 0) << check.Output();
+    const auto text = RunShell("pdftotext -layout " + Quoted(pdf) + " -");
     ASSERT_EQ(text.exitCode, 0);
-    EXPECT_NE(text.output.find("Dateivergleich"), std::string::npos);
-    EXPECT_NE(text.output.find("Kita Grünwald"), std::string::npos);  // the project names
-    EXPECT_NE(text.output.find("Seite 2"), std::string::npos);        // more than one page
+    EXPECT_NE(text.Output().find("Dateivergleich"), std::string::npos);
+    EXPECT_NE(text.Output().find("Kita Grünwald"), std::string::npos);  // the project names
+    EXPECT_NE(text.Output().find("Seite 2"), std::string::npos);        // more than one page
     // Every element change of the JSON stands in the report.
     for (const json& c : j["changes"]) {
         if (c["section"] == "elements") {
-            EXPECT_NE(text.output.find(c["item"].get<std::string>()), std::string::npos) << c;
+            EXPECT_NE(text.Output().find(c["item"].get<std::string>()), std::string::npos) << c;
         }
     }
 
@@ -138,7 +138,7 @@ TEST_F(CompareCliTest, PdfReportOfTwoInstallations) {
     const auto bad =
         Diff(Quoted(kExamples / "volmar3000.big") + " " + Quoted(kExamples / "volmar1000.big") +
              " --pdf " + Quoted(dir_ / "no" / "such" / "x.pdf"));
-    EXPECT_EQ(bad.output, "");
+    EXPECT_EQ(bad.Output(), "");
     EXPECT_EQ(
         DiffExit(Quoted(kExamples / "volmar3000.big") + " " + Quoted(kExamples / "volmar1000.big") +
                  " --pdf " + Quoted(dir_ / "no" / "such" / "x.pdf"))

@@ -8,6 +8,7 @@
 #include "compare/CompareReport.h"
 #include "model/ProgrammingFile.h"
 #include "tests/model/ModelFixture.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::compare {
 namespace {
@@ -237,7 +238,7 @@ Installation Variant(const Case& c) {
     return Load(img);
 }
 
-class CompareTest : public ::testing::Test {
+class CompareTest : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override { testing::UseNumberedTexts(); }
 };

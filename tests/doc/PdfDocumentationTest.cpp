@@ -19,6 +19,8 @@
 #include "pdf/BmpReader.h"
 #include "tests/doc/DocImageBuilder.h"
 #include "tests/pdf/PdfTestSupport.h"
+#include "tests/support/LangTextsGuard.h"
+#include "tests/support/Process.h"
 
 namespace merlux::doc {
 namespace {
@@ -27,24 +29,7 @@ namespace fs = std::filesystem;
 using test::BuildDocImage;
 using test::DocGroup;
 
-struct ShellResult {
-    int status;
-    std::string out;
-};
-
-ShellResult Shell(const std::string& command) {
-    ShellResult r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+using testing::ProcessResult;
 
 int CountOf(const std::string& text, const std::string& what) {
     int n = 0;
@@ -52,7 +37,7 @@ int CountOf(const std::string& text, const std::string& what) {
     return n;
 }
 
-class PdfDocumentation : public ::testing::Test {
+class PdfDocumentation : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override {
         for (const auto& [n, t] :
@@ -70,10 +55,7 @@ class PdfDocumentation : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override {
-        LangTexts().Clear();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
 
     static Installation Load(const std::vector<uint8_t>& image) {
         LoadResult r = OpenProgrammingImage(image);
@@ -94,19 +76,21 @@ class PdfDocumentation : public ::testing::Test {
         const fs::path file = dir_ / "doku.pdf";
         pdf::clsPDFCreator writer([] { return pdf::PdfDateTime{2026, 1, 2, 3, 4, 5}; });
         EXPECT_TRUE(WritePdfDocumentation(writer, m, file.string(), o)) << writer.LastError();
-        const ShellResult check = Shell("qpdf --check " + Quote(file) + " 2>&1");
-        EXPECT_EQ(check.status, 0) << check.out;
-        const ShellResult info = Shell("pdfinfo " + Quote(file));
+        const ProcessResult check =
+            testing::RunShell("qpdf --check " + testing::Quoted(file) + " 2>&1");
+        EXPECT_EQ(check.exitCode, 0) << check.out;
+        const ProcessResult info = testing::RunShell("pdfinfo " + testing::Quoted(file));
         const int pages = std::stoi(info.out.substr(info.out.find("Pages:") + 6));
         EXPECT_EQ(pages, writer.Pages());
-        const ShellResult render =
-            Shell("pdftoppm -r 15 -png " + Quote(file) + " " + Quote(dir_ / "p") + " && ls " +
-                  Quote(dir_) + " | grep -c png");
+        const ProcessResult render = testing::RunShell(
+            "pdftoppm -r 15 -png " + testing::Quoted(file) + " " + testing::Quoted(dir_ / "p") +
+            " && ls " + testing::Quoted(dir_) + " | grep -c png");
         EXPECT_EQ(render.out, std::to_string(pages) + "\n");
         std::vector<std::string> texts;
         for (int p = 1; p <= pages; ++p) {
-            texts.push_back(Shell("pdftotext -layout -f " + std::to_string(p) + " -l " +
-                                  std::to_string(p) + " " + Quote(file) + " -")
+            texts.push_back(testing::RunShell("pdftotext -layout -f " + std::to_string(p) + " -l " +
+                                              std::to_string(p) + " " + testing::Quoted(file) +
+                                              " -")
                                 .out);
         }
         return texts;
@@ -244,11 +228,13 @@ TEST_F(PdfDocumentation, ExampleInstallationsReadBackWhole) {
         pdf::clsPDFCreator writer;
         ASSERT_TRUE(WritePdfDocumentation(writer, m, file.string(), Options()));
         EXPECT_EQ(pdf::test::BytesOutsideObjects(writer.Output()), "");
-        const ShellResult check = Shell("qpdf --check " + Quote(file) + " 2>&1");
-        EXPECT_EQ(check.status, 0) << check.out;
+        const ProcessResult check =
+            testing::RunShell("qpdf --check " + testing::Quoted(file) + " 2>&1");
+        EXPECT_EQ(check.exitCode, 0) << check.out;
         // -raw keeps the order of the content streams, so the big letters of the
         // watermark (drawn first) do not land inside the lines.
-        const std::string text = Shell("pdftotext -raw " + Quote(file) + " -").out;
+        const std::string text =
+            testing::RunShell("pdftotext -raw " + testing::Quoted(file) + " -").out;
         std::vector<std::string> pages;
         for (size_t from = 0, ff; (ff = text.find('\f', from)) != std::string::npos;
              from = ff + 1) {
@@ -276,9 +262,9 @@ TEST_F(PdfDocumentation, ExampleInstallationsReadBackWhole) {
                 Squeezed(group + "/" + Pad3(row.element) + " " + row.text) + " ";
             EXPECT_EQ(CountOf(all, line), 1) << line;
         }
-        const ShellResult render =
-            Shell("pdftoppm -r 10 -png " + Quote(file) + " " + Quote(dir_ / "p") + " && ls " +
-                  Quote(dir_) + " | grep -c png");
+        const ProcessResult render = testing::RunShell(
+            "pdftoppm -r 10 -png " + testing::Quoted(file) + " " + testing::Quoted(dir_ / "p") +
+            " && ls " + testing::Quoted(dir_) + " | grep -c png");
         EXPECT_EQ(render.out, std::to_string(pages.size()) + "\n");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -293,11 +279,10 @@ TEST(CoverPicture, IsAFourBitBitmapTheWriterReads) {
     EXPECT_EQ(r.Image.BitsPerPixel, 4);
 }
 
-#ifdef MERLUX_CLI
 class CliPdf : public PdfDocumentation {
   protected:
-    ShellResult Cli(const std::string& args) {
-        return Shell(std::string(MERLUX_CLI) + " pdf " + args + " 2>&1");
+    ProcessResult Cli(const std::string& args) {
+        return testing::RunShell(std::string(MERLUX_CLI) + " pdf " + args + " 2>&1");
     }
 };
 
@@ -310,10 +295,12 @@ TEST_F(CliPdf, WritesTheDocumentationOfAProgrammingFile) {
     const auto bmp = CoverPictureBmp();
     std::ofstream(logo, std::ios::binary)
         .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
-    const ShellResult r = Cli(Quote(big) + " -o " + Quote(out) + " --logo " + Quote(logo));
-    ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(Shell("qpdf --check " + Quote(out) + " >/dev/null 2>&1").status, 0);
-    const std::string text = Shell("pdftotext " + Quote(out) + " -").out;
+    const ProcessResult r = Cli(testing::Quoted(big) + " -o " + testing::Quoted(out) + " --logo " +
+                                testing::Quoted(logo));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(
+        testing::RunShell("qpdf --check " + testing::Quoted(out) + " >/dev/null 2>&1").exitCode, 0);
+    const std::string text = testing::RunShell("pdftotext " + testing::Quoted(out) + " -").out;
     EXPECT_NE(text.find("Meldergruppe 001 Halle"), std::string::npos) << text;
     EXPECT_NE(text.find("001/005 Halle Melder 5"), std::string::npos) << text;
     EXPECT_NE(text.find("Haus am See"), std::string::npos) << text;
@@ -329,14 +316,14 @@ TEST_F(CliPdf, FailuresGiveText1135AndLeaveNoFile) {
         std::string args;
         int status;
     } cases[] = {
-        {Quote(dir_ / "fehlt.big") + " -o " + Quote(dir_ / "a.pdf"), 2},
-        {Quote(big) + " -o " + Quote(dir_ / "kein" / "a.pdf"), 2},
-        {Quote(big), 1},
-        {"-o " + Quote(dir_ / "a.pdf"), 1},
+        {testing::Quoted(dir_ / "fehlt.big") + " -o " + testing::Quoted(dir_ / "a.pdf"), 2},
+        {testing::Quoted(big) + " -o " + testing::Quoted(dir_ / "kein" / "a.pdf"), 2},
+        {testing::Quoted(big), 1},
+        {"-o " + testing::Quoted(dir_ / "a.pdf"), 1},
     };
     for (const auto& c : cases) {
-        const ShellResult r = Cli(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        const ProcessResult r = Cli(c.args);
+        EXPECT_EQ(r.exitCode, c.status) << c.args << "\n" << r.out;
         if (c.status == 2) {
             EXPECT_NE(r.out.find("Die PDF Datei konnte nicht geschrieben werden!"),
                       std::string::npos)
@@ -359,8 +346,9 @@ TEST_F(CliPdf, AGifLogoIsConvertedAndDrawn) {
         "\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02" "D\x01\x00;",
         43);
     std::ofstream(logo, std::ios::binary) << gif;
-    const ShellResult r = Cli(Quote(big) + " -o " + Quote(out) + " --logo " + Quote(logo));
-    ASSERT_EQ(r.status, 0) << r.out;
+    const ProcessResult r = Cli(testing::Quoted(big) + " -o " + testing::Quoted(out) + " --logo " +
+                                testing::Quoted(logo));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.out.find("weggelassen"), std::string::npos) << r.out;
     std::ifstream in(out, std::ios::binary);
     const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -375,12 +363,12 @@ TEST_F(CliPdf, ALogoThatIsNoBitmapIsLeftOut) {
         .write(reinterpret_cast<const char*>(image.data()),
                static_cast<std::streamsize>(image.size()));
     std::ofstream(logo) << "\xFF\xD8\xFF\xE0 not really a picture";
-    const ShellResult r = Cli(Quote(big) + " -o " + Quote(out) + " --logo " + Quote(logo));
-    EXPECT_EQ(r.status, 0) << r.out;
+    const ProcessResult r = Cli(testing::Quoted(big) + " -o " + testing::Quoted(out) + " --logo " +
+                                testing::Quoted(logo));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("weggelassen"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(out));
 }
-#endif
 
 }  // namespace
 }  // namespace merlux::doc

@@ -2,30 +2,20 @@
 // sound for qpdf and readable by pdftotext; bad command lines and a missing printer refused.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "tests/support/Process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ShellResult {
-    int status = -1;
-    std::string out;
-};
+using merlux::testing::ProcessResult;
 
-ShellResult Shell(const std::string& command) {
-    ShellResult r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// The shell line with its error output joined to the standard output.
+ProcessResult Shell(const std::string& command) {
+    return merlux::testing::RunShell(command + " 2>&1");
 }
 
 std::string Cli() { return std::string("'") + MERLUX_CLI + "' print "; }
@@ -36,17 +26,17 @@ std::string Example(const char* name) {
 TEST(PrintCli, SectionsAndLinesBecomeOnePdfPerJob) {
     const fs::path dir = fs::temp_directory_path() / "merlux-print-cli";
     fs::remove_all(dir);
-    const ShellResult r = Shell(Cli() + Example("volmar3000.big") +
-                                " --sections cover,detectors,legend --lines 1 --monochrome -o '" +
-                                dir.string() + "'");
-    ASSERT_EQ(r.status, 0) << r.out;
+    const ProcessResult r = Shell(Cli() + Example("volmar3000.big") +
+                                  " --sections cover,detectors,legend --lines 1 --monochrome -o '" +
+                                  dir.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
     const char* files[] = {"01_Deckblatt.pdf", "02_Melder.pdf", "03_Element-Symbol Legende.pdf",
                            "04_1_Linienübersicht.pdf"};
     const char* texts[] = {"Anlagendokumentation", "Meldergruppe", "Wärmemelder", "Adresse:"};
     for (size_t i = 0; i < std::size(files); ++i) {
         const fs::path f = dir / files[i];
         ASSERT_TRUE(fs::exists(f)) << f << "\n" << r.out;
-        EXPECT_EQ(Shell("qpdf --check '" + f.string() + "'").status, 0) << f;
+        EXPECT_EQ(Shell("qpdf --check '" + f.string() + "'").exitCode, 0) << f;
         EXPECT_NE(Shell("pdftotext '" + f.string() + "' -").out.find(texts[i]), std::string::npos)
             << f;
     }
@@ -65,7 +55,7 @@ TEST(PrintCli, RefusesWhatItCannotDo) {
         {"/nonexistent.big -o /tmp/x", 2},                                      // no file
         {Example("volmar3000.big") + " --sections legend --printer merlux-no-such-printer", 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(Shell(Cli() + c.args).status, c.status) << c.args;
+    for (const auto& c : cases) EXPECT_EQ(Shell(Cli() + c.args).exitCode, c.status) << c.args;
 }
 
 }  // namespace

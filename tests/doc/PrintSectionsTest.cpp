@@ -20,6 +20,7 @@
 #include "draw/RecordingCanvas.h"
 #include "model/ProgrammingFile.h"
 #include "tests/doc/DocImageBuilder.h"
+#include "tests/support/LangTextsGuard.h"
 #include "tools/mkbig/BigBuilder.h"
 
 namespace merlux::doc {
@@ -62,13 +63,11 @@ bool HasLine(const RecordingCanvas& c, Point a, Point b) {
     return false;
 }
 
-class PrintSections : public ::testing::Test {
+class PrintSections : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override {
-        saved_ = LangTexts();
         for (int n = 0; n < kLangTextCount; ++n) LangTexts().Set(n, "[" + std::to_string(n) + "]");
     }
-    void TearDown() override { LangTexts() = saved_; }
 
     PrintContext Context(const Installation& m) {
         PrintContext c = MakePrintContext(m, "4.0.4");
@@ -77,7 +76,6 @@ class PrintSections : public ::testing::Test {
     }
 
   private:
-    LangTable saved_;
 };
 
 TEST_F(PrintSections, LegendHasTheFrameTheTitleAndEighteenRows) {

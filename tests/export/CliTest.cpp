@@ -58,7 +58,9 @@ class ExportCli : public ::testing::Test {
             .write(reinterpret_cast<const char*>(bytes.data()), 250000);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    testing::ToolResult Cli(const std::string& args) { return testing::RunTool(kCli + " " + args); }
+    testing::ProcessResult Cli(const std::string& args) {
+        return testing::RunShell(kCli + " " + args);
+    }
     // Files in the folder besides the fixture.
     std::vector<std::string> Written() {
         std::vector<std::string> names;
@@ -77,45 +79,45 @@ TEST_F(ExportCli, XlsTablesReadBackByXlrdAndLibreOffice) {
         const auto out = dir / (std::string(t) + ".xls");
         const auto r =
             Cli("xls " + testing::Quoted(big) + " --table " + t + " -o " + testing::Quoted(out));
-        ASSERT_EQ(r.exitCode, 0) << t << "\n" << r.output;
+        ASSERT_EQ(r.exitCode, 0) << t << "\n" << r.Output();
         const auto x =
-            testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
-                             testing::Quoted(out));
-        ASSERT_EQ(x.exitCode, 0) << t << "\n" << x.output;
-        EXPECT_NE(x.output.find("Testanlage"), std::string::npos) << t << ": " << x.output;
+            testing::RunShell("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
+                              testing::Quoted(out));
+        ASSERT_EQ(x.exitCode, 0) << t << "\n" << x.Output();
+        EXPECT_NE(x.Output().find("Testanlage"), std::string::npos) << t << ": " << x.Output();
         files += " " + testing::Quoted(out);
     }
     const auto detectors =
-        testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
-                         testing::Quoted(dir / "detectors.xls"));
+        testing::RunShell("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
+                          testing::Quoted(dir / "detectors.xls"));
     const std::string text2 =
         "Flur Raum 2 mit langem Text" + std::string(13, ' ');  // 40 characters
-    EXPECT_NE(detectors.output.find("[\"001/002\", \"WM\", \"" + text2 + "\", \"\"]"),
+    EXPECT_NE(detectors.Output().find("[\"001/002\", \"WM\", \"" + text2 + "\", \"\"]"),
               std::string::npos)
-        << detectors.output;
+        << detectors.Output();
     const auto groups =
-        testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
-                         testing::Quoted(dir / "groups.xls"));
-    EXPECT_NE(groups.output.find("\"001\", \"5\""), std::string::npos) << groups.output;
+        testing::RunShell("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
+                          testing::Quoted(dir / "groups.xls"));
+    EXPECT_NE(groups.Output().find("\"001\", \"5\""), std::string::npos) << groups.Output();
 
     // Grid column 0 leads: the link number (only link 2 is in use) and the record number.
     const auto links =
-        testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
-                         testing::Quoted(dir / "links.xls"));
-    EXPECT_NE(links.output.find("], [\"2\", "), std::string::npos) << links.output;
-    EXPECT_EQ(links.output.find("], [\"1\", "), std::string::npos) << links.output;
+        testing::RunShell("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
+                          testing::Quoted(dir / "links.xls"));
+    EXPECT_NE(links.Output().find("], [\"2\", "), std::string::npos) << links.Output();
+    EXPECT_EQ(links.Output().find("], [\"1\", "), std::string::npos) << links.Output();
     const auto outputs =
-        testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
-                         testing::Quoted(dir / "outputs.xls"));
-    EXPECT_NE(outputs.output.find("], [\"1\", "), std::string::npos) << outputs.output;
+        testing::RunShell("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
+                          testing::Quoted(dir / "outputs.xls"));
+    EXPECT_NE(outputs.Output().find("], [\"1\", "), std::string::npos) << outputs.Output();
 
-    if (testing::RunTool("command -v soffice").exitCode != 0) GTEST_SKIP() << "soffice missing";
-    const auto lo = testing::RunTool("cd " + testing::Quoted(dir) +
-                                     " && soffice -env:UserInstallation=file://" + dir.string() +
-                                     "/profile --headless --convert-to "
-                                     "'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir " +
-                                     testing::Quoted(dir / "csv") + files);
-    ASSERT_EQ(lo.exitCode, 0) << lo.output;
+    if (testing::RunShell("command -v soffice").exitCode != 0) GTEST_SKIP() << "soffice missing";
+    const auto lo = testing::RunShell("cd " + testing::Quoted(dir) +
+                                      " && soffice -env:UserInstallation=file://" + dir.string() +
+                                      "/profile --headless --convert-to "
+                                      "'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir " +
+                                      testing::Quoted(dir / "csv") + files);
+    ASSERT_EQ(lo.exitCode, 0) << lo.Output();
     std::ifstream csv(dir / "csv" / "detectors.csv");
     std::string title, header, first;
     std::getline(csv, title);
@@ -136,9 +138,9 @@ TEST_F(ExportCli, XmlWithLanguageLibraryIsWellFormed) {
     const auto out = dir / "anlage.xml";
     const auto ok = Cli("xml " + testing::Quoted(big) + " -o " + testing::Quoted(out) +
                         " --net 5 --lang-library " + testing::Quoted(dir / "Lang_1031.dll"));
-    ASSERT_EQ(ok.exitCode, 0) << ok.output;
-    const auto lint = testing::RunTool("xmllint --noout " + testing::Quoted(out));
-    EXPECT_EQ(lint.exitCode, 0) << lint.output;
+    ASSERT_EQ(ok.exitCode, 0) << ok.Output();
+    const auto lint = testing::RunShell("xmllint --noout " + testing::Quoted(out));
+    EXPECT_EQ(lint.exitCode, 0) << lint.Output();
     std::ifstream in(out);
     const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(doc.find("<node objid=\"S-5-07\""), std::string::npos)
@@ -168,9 +170,9 @@ TEST_F(ExportCli, XmlOfEveryCountryUsesItsShippedLabels) {
             .write(reinterpret_cast<const char*>(bytes.data()), 250000);
         const auto out = dir / ("land" + std::to_string(c.country) + ".xml");
         const auto r = Cli("xml " + testing::Quoted(big) + " -o " + testing::Quoted(out));
-        ASSERT_EQ(r.exitCode, 0) << int(c.country) << ": " << r.output;
-        const auto lint = testing::RunTool("xmllint --noout " + testing::Quoted(out));
-        EXPECT_EQ(lint.exitCode, 0) << lint.output;
+        ASSERT_EQ(r.exitCode, 0) << int(c.country) << ": " << r.Output();
+        const auto lint = testing::RunShell("xmllint --noout " + testing::Quoted(out));
+        EXPECT_EQ(lint.exitCode, 0) << lint.Output();
         std::ifstream in(out);
         const std::string doc((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
@@ -183,7 +185,7 @@ TEST_F(ExportCli, XmlOfEveryCountryUsesItsShippedLabels) {
 TEST_F(ExportCli, SuccessorWritesImportAndNotes) {
     const auto r = Cli("successor " + testing::Quoted(big) + " --assign 1:3:B -o " +
                        testing::Quoted(dir / "imp.txt"));
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.Output();
     EXPECT_EQ(Written(), (std::vector<std::string>{"imp.txt", "imp_Hinweise.txt"}));
     std::ifstream in(dir / "imp.txt");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -200,8 +202,8 @@ TEST_F(ExportCli, PjdPrintsTheProjectModel) {
     std::ofstream(dir / "p.pjd", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     const auto r = Cli("pjd " + testing::Quoted(dir / "p.pjd"));
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("\"projectName\": \"Haus Nord\""), std::string::npos) << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.Output();
+    EXPECT_NE(r.Output().find("\"projectName\": \"Haus Nord\""), std::string::npos) << r.Output();
 }
 
 TEST_F(ExportCli, RefusalsExitWithAMessageAndLeaveNoFile) {
@@ -235,8 +237,8 @@ TEST_F(ExportCli, RefusalsExitWithAMessageAndLeaveNoFile) {
     };
     for (const auto& c : cases) {
         const auto r = Cli(c.args);
-        EXPECT_EQ(r.exitCode, c.exit) << c.args << "\n" << r.output;
-        EXPECT_NE(r.output.find("merlux-cli"), std::string::npos)
+        EXPECT_EQ(r.exitCode, c.exit) << c.args << "\n" << r.Output();
+        EXPECT_NE(r.Output().find("merlux-cli"), std::string::npos)
             << "a message naming the program: " << c.args;
         EXPECT_TRUE(Written().empty()) << c.args;
     }

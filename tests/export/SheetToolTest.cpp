@@ -95,26 +95,26 @@ TEST_F(ExportSheetTool, XlrdReadsTheCellsBack) {
     for (const auto& s : Samples()) {
         const auto path = Write(s);
         const auto r =
-            testing::RunTool("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
-                             testing::Quoted(path));
-        ASSERT_EQ(r.exitCode, 0) << r.output;
-        EXPECT_EQ(r.output, Json(s.expected)) << s.name;
+            testing::RunShell("/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/read_xls.py " +
+                              testing::Quoted(path));
+        ASSERT_EQ(r.exitCode, 0) << r.Output();
+        EXPECT_EQ(r.Output(), Json(s.expected)) << s.name;
     }
 }
 
 TEST_F(ExportSheetTool, LibreOfficeConvertsToTheSameTexts) {
-    if (testing::RunTool("command -v soffice").exitCode != 0) GTEST_SKIP() << "soffice missing";
+    if (testing::RunShell("command -v soffice").exitCode != 0) GTEST_SKIP() << "soffice missing";
     std::string files;
     for (const auto& s : Samples()) files += " " + testing::Quoted(Write(s));
     // Its own profile folder, so parallel runs and the user's LibreOffice do not meet.
-    const auto r = testing::RunTool(
+    const auto r = testing::RunShell(
         "cd " + testing::Quoted(dir) + " && soffice -env:UserInstallation=file://" + dir.string() +
         "/profile --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir " +
         testing::Quoted(dir / "csv") + files);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.Output();
     for (const auto& s : Samples()) {
         std::ifstream in(dir / "csv" / (s.name + ".csv"));
-        ASSERT_TRUE(in) << s.name << "\n" << r.output;
+        ASSERT_TRUE(in) << s.name << "\n" << r.Output();
         std::string csv, line;
         while (std::getline(in, line)) {
             while (!line.empty() && line.back() == ',') line.pop_back();

@@ -218,7 +218,7 @@ TEST(ExportXml, BuiltLabelLibrariesGiveEveryLabel) {
     for (int code : kXmlCountryLanguageCodes) {
         const std::string name = ExportLanguageFileName(std::to_string(code));
         const std::filesystem::path path = std::filesystem::path(MERLUX_LANG_DIR) / name;
-        if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " not built";
+        ASSERT_TRUE(std::filesystem::exists(path)) << path << " not built";
         const auto lang = ExportLanguage::Load(path);
         ASSERT_TRUE(lang) << name;
         for (int k : {8, 207, 209, 214, 215, 216, 217, 218, 228, 229}) {

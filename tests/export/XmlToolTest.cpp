@@ -38,9 +38,9 @@ TEST(ExportXmlTool, XmllintAcceptsEveryDocument) {
     for (const auto& [name, input] : {std::pair{"full.xml", full}, std::pair{"off.xml", off}}) {
         const auto r = WriteXmlExport(input, dir / "Lang_1031.dll", dir / name);
         ASSERT_TRUE(r.Ok()) << r.error;
-        const auto lint = testing::RunTool("xmllint --noout " + testing::Quoted(dir / name));
-        EXPECT_EQ(lint.exitCode, 0) << name << "\n" << lint.output;
-        EXPECT_EQ(lint.output, "") << name;
+        const auto lint = testing::RunShell("xmllint --noout " + testing::Quoted(dir / name));
+        EXPECT_EQ(lint.exitCode, 0) << name << "\n" << lint.Output();
+        EXPECT_EQ(lint.Output(), "") << name;
     }
     std::filesystem::remove_all(dir);
 }

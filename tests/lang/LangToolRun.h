@@ -2,14 +2,13 @@
 // a user of the build sees: exit code, message and the file written or not.
 #pragma once
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/Process.h"
 
 namespace merlux::testing {
 
@@ -37,25 +36,9 @@ class ScratchDir {
     std::filesystem::path path_;
 };
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
-inline RunResult RunCommand(const std::string& command, const std::filesystem::path& scratch) {
-    const auto log = scratch / "run.log";
-    const int status = std::system((command + " >" + log.string() + " 2>&1").c_str());
-    RunResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.output = ss.str();
-    return r;
-}
-
-inline RunResult RunLangtool(const std::string& args, const std::filesystem::path& scratch) {
-    return RunCommand(std::string(LANGTOOL_PATH) + " " + args, scratch);
+// langtool with the arguments of a command line (scratch paths hold no spaces).
+inline ProcessResult RunLangtool(const std::string& args) {
+    return RunShell(std::string(LANGTOOL_PATH) + " " + args);
 }
 
 }  // namespace merlux::testing

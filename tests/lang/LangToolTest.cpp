@@ -97,8 +97,8 @@ TEST(LangTool, LibraryReadsBackThroughTheLoader) {
         const auto texts = SampleTexts(last);
         const auto src = dir.Write("t.txt", SourceOf(texts));
         const auto out = dir.Path() / "lang_test.dll";
-        const auto run = RunLangtool(src.string() + " " + out.string(), dir.Path());
-        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto run = RunLangtool(src.string() + " " + out.string());
+        ASSERT_EQ(run.exitCode, 0) << run.Output();
 
         LangTable table;
         ASSERT_TRUE(LoadLanguageFile(dir.Path(), "lang_test.dll", table));
@@ -118,8 +118,8 @@ TEST(LangTool, SameSourceGivesSameBytes) {
     ScratchDir dir;
     const auto src = dir.Write("t.txt", SourceOf(SampleTexts(40)));
     const auto a = dir.Path() / "a.dll", b = dir.Path() / "b.dll";
-    ASSERT_EQ(RunLangtool(src.string() + " " + a.string(), dir.Path()).exitCode, 0);
-    ASSERT_EQ(RunLangtool(src.string() + " " + b.string(), dir.Path()).exitCode, 0);
+    ASSERT_EQ(RunLangtool(src.string() + " " + a.string()).exitCode, 0);
+    ASSERT_EQ(RunLangtool(src.string() + " " + b.string()).exitCode, 0);
     EXPECT_EQ(*ReadWholeFile(a), *ReadWholeFile(b));
 }
 
@@ -161,11 +161,11 @@ TEST(LangTool, RefusesWhatTheLoaderCouldNotReadBack) {
         const auto src = dir.Write("bad.txt", c.source);
         const auto out = dir.Path() / "bad.dll";
         const auto run =
-            RunLangtool(std::string(c.flags) + " " + src.string() + " " + out.string(), dir.Path());
-        EXPECT_EQ(run.exitCode, 2) << c.fault << ": " << run.output;
+            RunLangtool(std::string(c.flags) + " " + src.string() + " " + out.string());
+        EXPECT_EQ(run.exitCode, 2) << c.fault << ": " << run.Output();
         EXPECT_FALSE(std::filesystem::exists(out)) << c.fault;
-        EXPECT_NE(run.output.find(src.string() + c.line), std::string::npos)
-            << c.fault << ": " << run.output;
+        EXPECT_NE(run.Output().find(src.string() + c.line), std::string::npos)
+            << c.fault << ": " << run.Output();
         // Nothing half-written is left beside the target either.
         for (const auto& f : std::filesystem::directory_iterator(dir.Path()))
             EXPECT_EQ(f.path().extension().string().find(".tmp"), std::string::npos) << c.fault;
@@ -176,10 +176,10 @@ TEST(LangTool, RefusalLeavesAnEarlierLibraryAlone) {
     ScratchDir dir;
     const auto out = dir.Path() / "keep.dll";
     const auto good = dir.Write("good.txt", "0\tDeutsch\n1\tMerlux\n");
-    ASSERT_EQ(RunLangtool(good.string() + " " + out.string(), dir.Path()).exitCode, 0);
+    ASSERT_EQ(RunLangtool(good.string() + " " + out.string()).exitCode, 0);
     const auto before = ReadWholeFile(out);
     const auto bad = dir.Write("bad.txt", "0\tDeutsch\n2\tLücke\n");
-    EXPECT_EQ(RunLangtool(bad.string() + " " + out.string(), dir.Path()).exitCode, 2);
+    EXPECT_EQ(RunLangtool(bad.string() + " " + out.string()).exitCode, 2);
     EXPECT_EQ(ReadWholeFile(out), before);
 }
 
@@ -189,9 +189,8 @@ TEST(LangTool, SparseLibraryKeepsIdsAndEmptyTexts) {
                                "229\tLoop Computer%1s|-Loop Computer\n8\tZone\n209\t\n"
                                "4000\tWeit oben\n");
     const auto out = dir.Path() / "Lang_9.dll";
-    const auto run =
-        RunLangtool("--sparse --language 1033 " + src.string() + " " + out.string(), dir.Path());
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto run = RunLangtool("--sparse --language 1033 " + src.string() + " " + out.string());
+    ASSERT_EQ(run.exitCode, 0) << run.Output();
     const auto strings = ReadPeStringTable(*ReadWholeFile(out));
     ASSERT_TRUE(strings);
     const std::map<int, std::string> expected{
@@ -206,8 +205,8 @@ TEST(LangTool, SparseLibraryTakesTheBasicPlane) {
     const auto src = dir.Write("cz.txt", "228\tÚstředna%1s|-Ústředna\n217\tCzujka ręczna\n");
     const auto out = dir.Path() / "Lang_1029.dll";
     const auto run =
-        RunLangtool("--sparse --language 1029 " + src.string() + " " + out.string(), dir.Path());
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+        RunLangtool("--sparse --language 1029 " + src.string() + " " + out.string());
+    ASSERT_EQ(run.exitCode, 0) << run.Output();
     const auto strings = ReadPeStringTable(*ReadWholeFile(out));
     ASSERT_TRUE(strings);
     EXPECT_EQ(strings->at(228), "Ústředna%1s|-Ústředna");
@@ -215,9 +214,9 @@ TEST(LangTool, SparseLibraryTakesTheBasicPlane) {
 
     const auto table = dir.Write("t.txt", "0\tÚstředna\n");
     const auto refused =
-        RunLangtool(table.string() + " " + (dir.Path() / "t.dll").string(), dir.Path());
+        RunLangtool(table.string() + " " + (dir.Path() / "t.dll").string());
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.output.find("U+0159"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.Output().find("U+0159"), std::string::npos) << refused.Output();
 }
 
 TEST(LangTool, UsageErrorsWriteNothing) {
@@ -226,7 +225,7 @@ TEST(LangTool, UsageErrorsWriteNothing) {
     for (const std::string& args :
          {std::string(""), src.string(), "--language x " + src.string() + " o.dll",
           "--bogus " + src.string() + " o.dll", (dir.Path() / "missing.txt").string() + " o.dll"}) {
-        EXPECT_EQ(RunLangtool(args, dir.Path()).exitCode, 2) << args;
+        EXPECT_EQ(RunLangtool(args).exitCode, 2) << args;
     }
     EXPECT_FALSE(std::filesystem::exists("o.dll"));
 }

@@ -7,7 +7,6 @@
 
 #include "LangToolRun.h"
 
-using merlux::testing::RunCommand;
 using merlux::testing::RunLangtool;
 using merlux::testing::ScratchDir;
 
@@ -15,11 +14,10 @@ namespace {
 
 const std::string kScript = std::string(MERLUX_SOURCE_DIR) + "/tests/lang/read_pe_strings.py";
 
-merlux::testing::RunResult Pefile(const std::string& library, const std::string& source,
-                                  int language, const std::filesystem::path& scratch) {
-    return RunCommand("/usr/bin/python3 " + kScript + " " + library + " " + source + " " +
-                          std::to_string(language),
-                      scratch);
+merlux::testing::ProcessResult Pefile(const std::string& library, const std::string& source,
+                                      int language) {
+    return merlux::testing::Run(
+        {"/usr/bin/python3", kScript, library, source, std::to_string(language)});
 }
 
 }  // namespace
@@ -38,8 +36,8 @@ TEST(Pefile, ReadsTheBuiltLibraries) {
         libs.push_back({name + ".dll", name + ".txt", code});
     }
     for (const auto& l : libs) {
-        const auto run = Pefile(lang + "/" + l.dll, src + l.txt, l.language, dir.Path());
-        EXPECT_EQ(run.exitCode, 0) << l.dll << "\n" << run.output;
+        const auto run = Pefile(lang + "/" + l.dll, src + l.txt, l.language);
+        EXPECT_EQ(run.exitCode, 0) << l.dll << "\n" << run.Output();
     }
 }
 
@@ -56,11 +54,11 @@ TEST(Pefile, ReadsAGeneratedTableStringForString) {
         }
         const auto source = dir.Write("gen.txt", src);
         const auto out = dir.Path() / "gen.dll";
-        ASSERT_EQ(RunLangtool(source.string() + " " + out.string(), dir.Path()).exitCode, 0);
-        const auto run = Pefile(out.string(), source.string(), 1031, dir.Path());
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find(std::to_string(last + 1) + " strings compared"),
+        ASSERT_EQ(RunLangtool(source.string() + " " + out.string()).exitCode, 0);
+        const auto run = Pefile(out.string(), source.string(), 1031);
+        EXPECT_EQ(run.exitCode, 0) << run.Output();
+        EXPECT_NE(run.Output().find(std::to_string(last + 1) + " strings compared"),
                   std::string::npos)
-            << run.output;
+            << run.Output();
     }
 }

@@ -6,11 +6,12 @@
 #include "Recorder.h"
 #include "base/LangText.h"
 #include "link/PanelLink.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::link::test {
 namespace {
 
-class LinkDispatch : public ::testing::Test {
+class LinkDispatch : public merlux::testing::LangTextsTest {
   protected:
     LinkDispatch() : link(host, inst) {
         inst.filePath = "/home/tech/Anlagen/anlage1.big";
@@ -184,7 +185,6 @@ TEST_F(LinkDispatch, ElementStateAndPrinterOutput) {
     EXPECT_TRUE(rec.Has("printer '" + std::string("Gä") + std::string(18, ' ') + "'"));
     EXPECT_TRUE(rec.Has("printer '" + std::string(45, '-') + "\n'"));
     EXPECT_EQ(link.Values().printerLinesLeft, 0);
-    LangTexts().Clear();
 }
 
 TEST_F(LinkDispatch, EventMemoryAnnouncesItsCountAndNumbersItsEvents) {

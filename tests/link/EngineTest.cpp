@@ -6,11 +6,12 @@
 #include "Recorder.h"
 #include "base/LangText.h"
 #include "link/PanelLink.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::link::test {
 namespace {
 
-class LinkEngine : public ::testing::Test {
+class LinkEngine : public merlux::testing::LangTextsTest {
   protected:
     LinkEngine() : link(host, inst) {
         inst.filePath = "/data/ANLAGE1.BIG";
@@ -311,7 +312,6 @@ TEST_F(LinkEngine, WatchdogKeepsALiveLinkAndStallsASilentOne) {
     EXPECT_EQ(host.Take(), Written(kPoll));
     // The connect button now runs the disconnect path.
     EXPECT_EQ(link.ConnectButton(), ConnectOutcome::Disconnecting);
-    LangTexts().Clear();
 }
 
 TEST_F(LinkEngine, TrafficIsConfirmedByTheWatchdogUntilTheLinkStalls) {
@@ -370,7 +370,6 @@ TEST_F(LinkEngine, OpenFailureReportsAndRequestsClose) {
     link.TimerFired(LinkTimer::Disconnect);
     EXPECT_EQ(link.State(), LinkState::Closed);
     EXPECT_FALSE(link.ConnectFailed());
-    LangTexts().Clear();
 }
 
 TEST_F(LinkEngine, ConnectingAgainWhileAFailedOpenIsClosingKeepsTheNewConnection) {
@@ -448,7 +447,6 @@ TEST_F(LinkEngine, ConnectWithoutFileIsRefused) {
     EXPECT_EQ(link.ConnectButton(), ConnectOutcome::NoFile);
     EXPECT_FALSE(host.portOpen);
     EXPECT_EQ(rec.messages, std::vector<std::string>{"Keine Datei geladen"});
-    LangTexts().Clear();
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 #include "base/LangText.h"
 #include "link/LiveState.h"
 #include "link/StateTree.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::link::test {
 namespace {
 
-class LinkLiveState : public ::testing::Test {
+class LinkLiveState : public merlux::testing::LangTextsTest {
   protected:
     LinkLiveState()
         : live(
@@ -37,7 +38,6 @@ class LinkLiveState : public ::testing::Test {
         inst.controlTexts[4] = "Lüftung Halle";
         live.BuildStateSkeleton();
     }
-    ~LinkLiveState() override { LangTexts().Clear(); }
     void Handle(uint8_t code, uint8_t b8, uint8_t b9, uint8_t b10, uint8_t b11 = 0) {
         live.Handle(PanelTelegram(0x0F, 0x10, code, {b8, b9, b10, b11}));
     }

@@ -16,6 +16,7 @@
 #include "link/ModelInstallation.h"
 #include "model/OverviewTrees.h"
 #include "model/ProgrammingFile.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::link::test {
 namespace {
@@ -58,6 +59,7 @@ class NoPort : public ::testing::Test {
 QCoreApplication* NoPort::app_ = nullptr;
 
 TEST_F(NoPort, AnErrorOnOpeningReachesTheCaller) {
+    const merlux::testing::SavedLangTexts saved;
     LangTexts().Set(1121, "Fehler beim Öffnen der Schnittstelle");
     FixedInstallation inst;
     inst.filePath = "/data/anlage1.big";
@@ -75,7 +77,6 @@ TEST_F(NoPort, AnErrorOnOpeningReachesTheCaller) {
     EXPECT_EQ(link.State(), LinkState::Closing);
     link.TimerFired(LinkTimer::Disconnect);  // what the 500 ms one-shot does
     EXPECT_EQ(link.State(), LinkState::Closed);
-    LangTexts().Clear();
 }
 
 // Counts the engine's inputs: one Received call per hand-over from the host.

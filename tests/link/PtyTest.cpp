@@ -16,13 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ChildProcess.h"
+#include "tests/support/Process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using merlux::test::Child;
-using merlux::test::Seen;
+using merlux::testing::Child;
 
 TEST(LinkPty, MonitorAgainstTheSimulatedPanel) {
     signal(SIGPIPE, SIG_IGN);
@@ -40,38 +39,38 @@ TEST(LinkPty, MonitorAgainstTheSimulatedPanel) {
 
     Child monitor(
         {bin + "merlux-cli", "monitor", "--port", *device, "--file", file.string(), "--traffic"});
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"open"})")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"open"})")) << monitor.Seen();
     // The first telegram written is the initialisation request with sequence number 1.
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"tx","hex":"0F-50-0F-01-01-00-11-)")) << Seen(monitor);
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"rx","hex":"0F-10-50-)")) << Seen(monitor);
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"online"})")) << Seen(monitor);
-    EXPECT_EQ(Seen(monitor).find("Dateidifferenz"), std::string::npos) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"tx","hex":"0F-50-0F-01-01-00-11-)")) << monitor.Seen();
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"rx","hex":"0F-10-50-)")) << monitor.Seen();
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"online"})")) << monitor.Seen();
+    EXPECT_EQ(monitor.Seen().find("Dateidifferenz"), std::string::npos) << monitor.Seen();
 
     panel.Send("fire 12 5");
     ASSERT_TRUE(monitor.WaitFor(
         R"({"t":"entry","op":"add","category":"FeuerE","key":"FE012/005","text":"012/005"})"))
-        << Seen(monitor);
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"caption","category":"FeuerE")")) << Seen(monitor);
+        << monitor.Seen();
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"caption","category":"FeuerE")")) << monitor.Seen();
     panel.Send("fire-reset 12 5");
     ASSERT_TRUE(
         monitor.WaitFor(R"({"t":"entry","op":"remove","category":"FeuerE","key":"FE012/005")"))
-        << Seen(monitor);
+        << monitor.Seen();
 
     monitor.Send("GroupSwitch 12 off");
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"colour","tree":"groups","node":"MG12","colour":"blue"})"))
-        << Seen(monitor);
+        << monitor.Seen();
     ASSERT_TRUE(
         monitor.WaitFor(R"({"t":"entry","op":"add","category":"Abschaltungen","key":"AM012")"))
-        << Seen(monitor);
+        << monitor.Seen();
 
     for (const char* bad : {"GroupSwitch 999 off", "ElementSwitch 12", "KeyPress ZZ",
                             "CustomerTextWrite group 4 \"unterminated", "Reboot"}) {
         monitor.Send(bad);
-        ASSERT_TRUE(monitor.WaitFor(R"({"t":"error")")) << bad << "\n" << Seen(monitor);
+        ASSERT_TRUE(monitor.WaitFor(R"({"t":"error")")) << bad << "\n" << monitor.Seen();
     }
 
     monitor.CloseInput();  // the end of stdin disconnects
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"closed"})")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"closed"})")) << monitor.Seen();
     EXPECT_EQ(monitor.Wait(), 0);
     panel.Send("quit");
     EXPECT_EQ(panel.Wait(), 0);
@@ -88,42 +87,42 @@ TEST(LinkPty, MonitorPlaysTheOperatingPanel) {
     const auto device = panel.ReadLine();
     ASSERT_TRUE(device && device->rfind("/dev/", 0) == 0) << device.value_or("(nothing)");
     Child monitor({bin + "merlux-cli", "monitor", "--port", *device, "--file", example});
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"online"})")) << Seen(monitor);
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"leds","lit":[8,9]})")) << Seen(monitor);
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"display","rows":["Volmar 3000)")) << Seen(monitor);
-    EXPECT_NE(monitor.seen.back().find(R"("double":[true,false,)"), std::string::npos)
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"online"})")) << monitor.Seen();
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"leds","lit":[8,9]})")) << monitor.Seen();
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"display","rows":["Volmar 3000)")) << monitor.Seen();
+    EXPECT_NE(monitor.Lines().back().find(R"("double":[true,false,)"), std::string::npos)
         << "the title row in double size";
 
     monitor.Send("KeyPress 43");
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"display","rows":["Hauptmenü)")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"display","rows":["Hauptmenü)")) << monitor.Seen();
     monitor.Send("AccessUnlock");
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"access","state":"unlocked","latch":false)"))
-        << Seen(monitor);
+        << monitor.Seen();
     ASSERT_TRUE(monitor.WaitFor(
         R"({"t":"access","state":"unlocked","latch":true,"statusLine":"Zugang Ebene 2 frei )"))
-        << Seen(monitor);
+        << monitor.Seen();
     // Keys go to the head of the queue: the next one waits for the page of the last.
     monitor.Send("KeyPress 32");
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"display","rows":["Monitoring)")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"display","rows":["Monitoring)")) << monitor.Seen();
     monitor.Send("KeyPress 33");
-    ASSERT_TRUE(monitor.WaitFor(R"("errorPage":true})")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"("errorPage":true})")) << monitor.Seen();
 
     panel.Send("fire 5 3");
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"leds","lit":[1,2,3,4,7,8,9]})")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"leds","lit":[1,2,3,4,7,8,9]})")) << monitor.Seen();
 
     monitor.Send("QuiescentValue 5 3 start");
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"quiescent","group":5,"element":3,"value":)"))
-        << Seen(monitor);
+        << monitor.Seen();
     monitor.Send("QuiescentValue 5 3 stop");
 
     monitor.Send("LineReadout 1 1");
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"readout","op":"start")")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"readout","op":"start")")) << monitor.Seen();
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"readout","op":"element","identifier":")"))
-        << Seen(monitor);
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"readout","op":"end","found":)")) << Seen(monitor);
+        << monitor.Seen();
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"readout","op":"end","found":)")) << monitor.Seen();
 
     monitor.CloseInput();
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"closed"})")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"closed"})")) << monitor.Seen();
     EXPECT_EQ(monitor.Wait(), 0);
     panel.Send("quit");
     EXPECT_EQ(panel.Wait(), 0);
@@ -184,27 +183,27 @@ TEST(LinkPty, CapturedSessionReplaysToTheSameState) {
     ASSERT_TRUE(device && device->rfind("/dev/", 0) == 0) << device.value_or("(nothing)");
     Child monitor({bin + "merlux-cli", "monitor", "--port", *device, "--file", file.string(),
                    "--capture", capture.string()});
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"online"})")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"online"})")) << monitor.Seen();
     panel.Send("fire 12 5");
-    ASSERT_TRUE(monitor.WaitFor(R"("key":"FE012/005")")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"("key":"FE012/005")")) << monitor.Seen();
     panel.Send("disable group 2");
-    ASSERT_TRUE(monitor.WaitFor(R"("key":"AM002")")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"("key":"AM002")")) << monitor.Seen();
     panel.Send("fire 3 1");
-    ASSERT_TRUE(monitor.WaitFor(R"("key":"FE003/001")")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"("key":"FE003/001")")) << monitor.Seen();
     panel.Send("fire-reset 3 1");
     ASSERT_TRUE(monitor.WaitFor(R"("op":"remove","category":"FeuerE","key":"FE003/001")"))
-        << Seen(monitor);
+        << monitor.Seen();
     monitor.Send("GroupSwitch 12 off");
-    ASSERT_TRUE(monitor.WaitFor(R"("key":"AM012")")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"("key":"AM012")")) << monitor.Seen();
     // No telegram lines without --traffic, although the capture holds them.
-    EXPECT_EQ(Seen(monitor).find(R"({"t":"rx")"), std::string::npos);
+    EXPECT_EQ(monitor.Seen().find(R"({"t":"rx")"), std::string::npos);
     monitor.Send("Disconnect");
-    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"closed"})")) << Seen(monitor);
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"closed"})")) << monitor.Seen();
     EXPECT_EQ(monitor.Wait(), 0);
     panel.Send("quit");
     EXPECT_EQ(panel.Wait(), 0);
-    const std::set<std::string> session = FinalEntries(monitor.seen);
-    ASSERT_EQ(session.size(), 3u) << Seen(monitor);
+    const std::set<std::string> session = FinalEntries(monitor.Lines());
+    ASSERT_EQ(session.size(), 3u) << monitor.Seen();
 
     Child replay({bin + "merlux-cli", "replay", capture.string(), "--file", file.string(), "--json"});
     std::string out;

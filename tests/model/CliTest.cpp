@@ -3,12 +3,12 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "base/Files.h"
 #include "base/LangText.h"
+#include "tests/support/Process.h"
 #include "tools/mkbig/BigBuilder.h"
 
 namespace merlux {
@@ -18,29 +18,9 @@ using nlohmann::json;
 const std::filesystem::path kExamples = std::filesystem::path(MERLUX_SOURCE_DIR) / "examples";
 const std::filesystem::path kCli = std::filesystem::path(MERLUX_BINARY_DIR) / "bin" / "merlux-cli";
 
-struct CliRun {
-    int exit = -1;
-    std::string out, err;
-};
-
-CliRun RunCli(const std::string& args) {
-    const auto errFile = std::filesystem::path(::testing::TempDir()) / "model_cli_stderr.txt";
-    const std::string command = "'" + kCli.string() + "' " + args + " 2>'" + errFile.string() + "'";
-    CliRun r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto err = ReadWholeFile(errFile);
-    if (err) r.err.assign(err->begin(), err->end());
-    return r;
-}
-
-bool GermanLibraryBuilt() {
-    return std::filesystem::exists(std::filesystem::path(MERLUX_LANG_DIR) / "lang_german.dll");
+testing::ProcessResult RunCli(std::vector<std::string> args) {
+    args.insert(args.begin(), kCli.string());
+    return testing::Run(args);
 }
 
 void ExpectStrings(const json& a, size_t n) {
@@ -50,14 +30,15 @@ void ExpectStrings(const json& a, size_t n) {
 }
 
 TEST(CliTest, DumpFollowsTheContract) {
-    const CliRun r = RunCli("dump '" + (kExamples / "volmar3000.big").string() + "'");
-    ASSERT_EQ(r.exit, 0) << r.err;
+    const auto r = RunCli({"dump", (kExamples / "volmar3000.big").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     const json d = json::parse(r.out);
-    for (const char* key : {"file", "places", "elements", "typeCounts", "elementTotal", "ungrouped",
-                            "groups", "freeGroups", "usedGroups", "controlLinks", "linkCount",
-                            "outputs", "elementOutputs", "controls", "alarms", "manualAlarms",
-                            "infoTexts", "timeProgram", "startValues", "summerTime",
-                            "detectorList"}) {
+    for (const char* key :
+         {"file",         "places",    "elements",       "typeCounts",  "elementTotal",
+          "ungrouped",    "groups",    "freeGroups",     "usedGroups",  "controlLinks",
+          "linkCount",    "outputs",   "elementOutputs", "controls",    "alarms",
+          "manualAlarms", "infoTexts", "timeProgram",    "startValues", "summerTime",
+          "detectorList"}) {
         EXPECT_TRUE(d.contains(key)) << key;
     }
     const json& f = d["file"];
@@ -114,20 +95,18 @@ TEST(CliTest, DumpFollowsTheContract) {
     EXPECT_EQ(sv["1084"], "KKH Südstadt");
     EXPECT_EQ(sv["1085"], "3.12");
     EXPECT_TRUE(sv["1090"].is_array());
-    if (GermanLibraryBuilt()) {
-        EXPECT_FALSE(d["elements"][0]["typeName"].get<std::string>().empty());
-        EXPECT_FALSE(d["places"][0]["lines"][0]["kindName"].get<std::string>().empty());
-    }
+    EXPECT_FALSE(d["elements"][0]["typeName"].get<std::string>().empty());
+    EXPECT_FALSE(d["places"][0]["lines"][0]["kindName"].get<std::string>().empty());
 }
 
 TEST(CliTest, DumpOfAVolmar1000AndOfTheMaximalFile) {
-    CliRun r = RunCli("dump '" + (kExamples / "volmar1000.big").string() + "'");
-    ASSERT_EQ(r.exit, 0);
+    auto r = RunCli({"dump", (kExamples / "volmar1000.big").string()});
+    ASSERT_EQ(r.exitCode, 0);
     json d = json::parse(r.out);
     EXPECT_EQ(d["places"].size(), 4u);
     EXPECT_EQ(d["file"]["panelType"], "Volmar 1000");
-    r = RunCli("dump '" + (kExamples / "maximal.big").string() + "'");
-    ASSERT_EQ(r.exit, 0);
+    r = RunCli({"dump", (kExamples / "maximal.big").string()});
+    ASSERT_EQ(r.exitCode, 0);
     d = json::parse(r.out);
     EXPECT_EQ(d["elements"].size(), 3048u);
     EXPECT_EQ(d["linkCount"], 2000);
@@ -148,8 +127,8 @@ TEST(CliTest, DumpIsLaidOutAsAPrettyPrintedTree) {
     ASSERT_EQ(WriteFileAtomically(patched, std::string(image->begin(), image->end())), "");
     for (const auto& file : {kExamples / "maximal.big", kExamples / "volmar3000.big", patched}) {
         SCOPED_TRACE(file.string());
-        const CliRun r = RunCli("dump '" + file.string() + "'");
-        ASSERT_EQ(r.exit, 0);
+        const auto r = RunCli({"dump", file.string()});
+        ASSERT_EQ(r.exitCode, 0);
         const auto tree = nlohmann::ordered_json::parse(r.out);
         EXPECT_EQ(tree.dump(1) + "\n", r.out);
         if (file == patched) {
@@ -164,7 +143,8 @@ TEST(CliTest, RejectedFilesPrintTheFileErrorAndNothingOnStdout) {
     const auto dir = std::filesystem::path(::testing::TempDir()) / "model_cli";
     std::filesystem::create_directories(dir);
     auto version0 = bigbuilder::BuildImageFromText(R"({"version": 0})");
-    auto tooMany = bigbuilder::BuildImageFromText(R"({"places": [{"place": 1, "lines": [{"count": 255}]}]})");
+    auto tooMany =
+        bigbuilder::BuildImageFromText(R"({"places": [{"place": 1, "lines": [{"count": 255}]}]})");
     const std::pair<const char*, std::vector<uint8_t>> files[] = {
         {"version0.big", version0}, {"toomany.big", tooMany}, {"empty.big", {}}};
     for (const auto& [name, bytes] : files) {
@@ -173,29 +153,27 @@ TEST(CliTest, RejectedFilesPrintTheFileErrorAndNothingOnStdout) {
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
         for (const char* command : {"dump", "info"}) {
             SCOPED_TRACE(std::string(command) + " " + name);
-            const CliRun r = RunCli(std::string(command) + " '" + path.string() + "'");
-            EXPECT_EQ(r.exit, 2);
+            const auto r = RunCli({command, path.string()});
+            EXPECT_EQ(r.exitCode, 2);
             EXPECT_TRUE(r.out.empty());
             EXPECT_NE(r.err.find(name), std::string::npos);
-            if (GermanLibraryBuilt()) {
-                const std::string text85 = ReadLanguageText(85, MERLUX_LANG_DIR, "lang_german.dll");
-                ASSERT_FALSE(text85.empty());
-                EXPECT_EQ(r.err.substr(0, text85.size() + 1), text85 + "\n") << r.err;
-            }
+            const std::string text85 = ReadLanguageText(85, MERLUX_LANG_DIR, "lang_german.dll");
+            ASSERT_FALSE(text85.empty());
+            EXPECT_EQ(r.err.substr(0, text85.size() + 1), text85 + "\n") << r.err;
         }
     }
-    const CliRun missing = RunCli("dump '" + (dir / "missing.big").string() + "'");
-    EXPECT_EQ(missing.exit, 2);
+    const auto missing = RunCli({"dump", (dir / "missing.big").string()});
+    EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.out.empty());
-    EXPECT_EQ(RunCli("dump").exit, 1);
-    EXPECT_EQ(RunCli("info a b").exit, 1);
+    EXPECT_EQ(RunCli({"dump"}).exitCode, 1);
+    EXPECT_EQ(RunCli({"info", "a", "b"}).exitCode, 1);
 }
 
 TEST(CliTest, InfoReadsWell) {
-    const CliRun r = RunCli("info '" + (kExamples / "volmar3000.big").string() + "'");
-    ASSERT_EQ(r.exit, 0) << r.err;
-    for (const char* part : {"Volmar 3000", "KKH Südstadt", "Platz 1 AS 1:", "40 Elemente",
-                             "MS", "Meldergruppen:            17 belegt, 238 frei",
+    const auto r = RunCli({"info", (kExamples / "volmar3000.big").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* part : {"Volmar 3000", "KKH Südstadt", "Platz 1 AS 1:", "40 Elemente", "MS",
+                             "Meldergruppen:            17 belegt, 238 frei",
                              "Steuerverknüpfungen:      38", "Ausgänge:                 23"}) {
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
     }

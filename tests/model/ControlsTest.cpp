@@ -11,8 +11,8 @@ using nlohmann::json;
 using namespace nlohmann::literals;
 using namespace merlux::testing;
 
-class ControlsTest : public ::testing::Test {
-protected:
+class ControlsTest : public merlux::testing::LangTextsTest {
+  protected:
     void SetUp() override { UseNumberedTexts(); }
 };
 

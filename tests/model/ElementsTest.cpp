@@ -11,8 +11,8 @@ using nlohmann::json;
 using namespace nlohmann::literals;
 using namespace merlux::testing;
 
-class ElementsTest : public ::testing::Test {
-protected:
+class ElementsTest : public merlux::testing::LangTextsTest {
+  protected:
     void SetUp() override { UseNumberedTexts(); }
 };
 

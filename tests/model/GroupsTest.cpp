@@ -11,8 +11,8 @@ using nlohmann::json;
 using namespace nlohmann::literals;
 using namespace merlux::testing;
 
-class GroupsTest : public ::testing::Test {
-protected:
+class GroupsTest : public merlux::testing::LangTextsTest {
+  protected:
     void SetUp() override { UseNumberedTexts(); }
 };
 

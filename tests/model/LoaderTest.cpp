@@ -15,8 +15,8 @@ using namespace nlohmann::literals;
 using namespace merlux::testing;
 namespace o = merlux::offsets;
 
-class LoaderTest : public ::testing::Test {
-protected:
+class LoaderTest : public merlux::testing::LangTextsTest {
+  protected:
     void SetUp() override { UseNumberedTexts(); }
     std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir()) / "model_loader";
     std::filesystem::path Write(const std::string& name, const std::vector<uint8_t>& bytes) {

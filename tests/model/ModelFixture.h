@@ -2,13 +2,13 @@
 // sees which numbered text a decoder chose), and images built from small descriptions.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "base/LangText.h"
 #include "model/ProgrammingFile.h"
+#include "tests/support/LangTextsGuard.h"
 #include "tools/mkbig/BigBuilder.h"
 
 namespace merlux::testing {

@@ -11,7 +11,7 @@ using nlohmann::json;
 using namespace nlohmann::literals;
 using namespace merlux::testing;
 
-class TreesTest : public ::testing::Test {
+class TreesTest : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override { UseNumberedTexts(); }
 

@@ -6,6 +6,7 @@
 #include "base/LangText.h"
 #include "pdf/EventTextPdf.h"
 #include "tests/pdf/PdfTestSupport.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::pdf {
 namespace {
@@ -14,7 +15,7 @@ using test::FixedClock;
 using test::Options;
 using test::StreamAfter;
 
-class EventTextPdf : public ::testing::Test {
+class EventTextPdf : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override {
         LangTexts().Set(619, "Ereignisspeicher");
@@ -22,7 +23,6 @@ class EventTextPdf : public ::testing::Test {
         LangTexts().Set(1132, "Dokumentation");
         LangTexts().Set(1134, "Erstellt mit Merlux");
     }
-    void TearDown() override { LangTexts().Clear(); }
 
     static std::string Lines(int count, const char* end) {
         std::string text;

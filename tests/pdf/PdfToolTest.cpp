@@ -14,6 +14,8 @@
 #include "pdf/EventTextPdf.h"
 #include "pdf/clsPDFCreator.h"
 #include "tests/pdf/PdfTestSupport.h"
+#include "tests/support/LangTextsGuard.h"
+#include "tests/support/Process.h"
 
 namespace merlux::pdf {
 namespace {
@@ -23,24 +25,10 @@ using test::FixedClock;
 using test::Options;
 using test::MakeBmp;
 
-struct ShellResult {
-    int status;
-    std::string out;
-};
+using testing::ProcessResult;
 
-ShellResult Shell(const std::string& command) {
-    ShellResult r{-1, {}};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    r.status = pclose(pipe);
-    return r;
-}
-
-class PdfTool : public ::testing::Test {
-protected:
+class PdfTool : public merlux::testing::LangTextsTest {
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("merlux_pdf_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -52,13 +40,13 @@ protected:
 
     // qpdf must find nothing to warn about, and pdftoppm must render `pages` pages.
     void ExpectValid(const fs::path& file, int pages) {
-        const ShellResult check = Shell("qpdf --check '" + file.string() + "'");
-        EXPECT_EQ(check.status, 0) << check.out;
+        const ProcessResult check = testing::RunShell("qpdf --check '" + file.string() + "'");
+        EXPECT_EQ(check.exitCode, 0) << check.Output();
         EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos)
-            << check.out;
-        const ShellResult render =
-            Shell("pdftoppm -r 20 -png '" + file.string() + "' '" + (dir_ / "page").string() + "'");
-        EXPECT_EQ(render.status, 0) << render.out;
+            << check.Output();
+        const ProcessResult render = testing::RunShell("pdftoppm -r 20 -png '" + file.string() +
+                                                       "' '" + (dir_ / "page").string() + "'");
+        EXPECT_EQ(render.exitCode, 0) << render.Output();
         int rendered = 0;
         for (const auto& entry : fs::directory_iterator(dir_)) {
             if (entry.path().filename().string().rfind("page", 0) == 0) ++rendered;
@@ -67,7 +55,7 @@ protected:
     }
 
     std::string Text(const fs::path& file) {
-        return Shell("pdftotext -layout '" + file.string() + "' -").out;
+        return testing::RunShell("pdftotext -layout '" + file.string() + "' -").out;
     }
 
     fs::path dir_;
@@ -169,7 +157,7 @@ TEST_F(PdfTool, OnePageAndLandscapeDocuments) {
         pdf.EndPage();
         ASSERT_TRUE(pdf.ClosePDFFile());
         ExpectValid(name, 1);
-        const ShellResult info = Shell("pdfinfo '" + name + "'");
+        const ProcessResult info = testing::RunShell("pdfinfo '" + name + "'");
         EXPECT_NE(info.out.find(orientation == 2 ? "Page rot:        90" : "Page rot:        0"),
                   std::string::npos)
             << info.out;
@@ -188,7 +176,6 @@ TEST_F(PdfTool, EventTextReadsBackWithPageNumbersAndCount) {
     const fs::path file = dir_ / "ereignis.pdf";
     ASSERT_TRUE(WriteEventTextPdf(pdf, file.string(), text,
                                   Options(MakeBmp(1, 1, 24, {}, {0, 0, 255, 0}))));
-    LangTexts().Clear();
     ExpectValid(file, 2);
     const std::string read = Text(file);
     for (int i = 1; i <= 70; ++i) {
@@ -196,8 +183,12 @@ TEST_F(PdfTool, EventTextReadsBackWithPageNumbersAndCount) {
     }
     EXPECT_NE(read.find("Seite 1"), std::string::npos) << read;
     EXPECT_NE(read.find("Seite 2"), std::string::npos) << read;
-    EXPECT_EQ(Shell("pdftotext -f 1 -l 1 '" + file.string() + "' - | grep -c '^/2$'").out, "1\n");
-    EXPECT_EQ(Shell("pdftotext -f 2 -l 2 '" + file.string() + "' - | grep -c '^/2$'").out, "1\n");
+    EXPECT_EQ(
+        testing::RunShell("pdftotext -f 1 -l 1 '" + file.string() + "' - | grep -c '^/2$'").out,
+        "1\n");
+    EXPECT_EQ(
+        testing::RunShell("pdftotext -f 2 -l 2 '" + file.string() + "' - | grep -c '^/2$'").out,
+        "1\n");
 }
 
 TEST_F(PdfTool, FileIsWrittenWholeOrNotAtAll) {

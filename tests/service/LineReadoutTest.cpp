@@ -4,16 +4,16 @@
 #include "DisplayTelegrams.h"
 #include "base/LangText.h"
 #include "service/LineReadout.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::service::test {
 namespace {
 
-class Readout : public ::testing::Test {
+class Readout : public merlux::testing::LangTextsTest {
   protected:
     Readout()
         : session([this](const link::CommandTelegram& c) { sent.push_back(c); },
                   [this](bool on) { running.push_back(on); }) {
-        saved = LangTexts();
         LangTexts().Set(1026, "Linienrechner ");
         LangTexts().Set(1027, "Anschluß ");
         LangTexts().Set(913, "Kennung: ");
@@ -22,9 +22,7 @@ class Readout : public ::testing::Test {
         LangTexts().Set(909, "Gefunden");
         LangTexts().Set(1025, "Gefunden: 0");
     }
-    ~Readout() override { LangTexts() = saved; }
 
-    LangTable saved;
     std::vector<link::CommandTelegram> sent;
     std::vector<bool> running;
     LineReadoutSession session;

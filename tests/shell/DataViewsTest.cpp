@@ -13,15 +13,14 @@
 #include "shell/DataViews.h"
 #include "shell/DetectorOverview.h"
 #include "shell/ReferenceTables.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::shell {
 namespace {
 
-class DataViews : public ::testing::Test {
+class DataViews : public merlux::testing::LangTextsTest {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
-    }
+    void SetUp() override { ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll")); }
     static Installation Example(const std::string& name) {
         LoadResult r = OpenProgrammingFile(std::string(MERLUX_SOURCE_DIR) + "/examples/" + name);
         if (!r.Ok()) throw std::runtime_error(name + ": " + r.failure->reason);

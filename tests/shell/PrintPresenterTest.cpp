@@ -5,6 +5,7 @@
 #include "base/LangText.h"
 #include "model/ProgrammingFile.h"
 #include "shell/PrintPresenter.h"
+#include "tests/support/LangTextsGuard.h"
 #include "tools/mkbig/BigBuilder.h"
 
 namespace merlux::shell {
@@ -12,10 +13,9 @@ namespace {
 
 using nlohmann::json;
 
-class PrintPresenterTest : public ::testing::Test {
+class PrintPresenterTest : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override {
-        saved_ = LangTexts();
         for (int n = 0; n < kLangTextCount; ++n) LangTexts().Set(n, "[" + std::to_string(n) + "]");
         // Place 1: a stub line of 3, an empty line, a ring on lines 3 and 4 (kind 1 and 2).
         // Place 3: a stub line of 1 (line 9).
@@ -34,12 +34,10 @@ class PrintPresenterTest : public ::testing::Test {
         ASSERT_TRUE(r.Ok());
         model_ = std::move(*r.installation);
     }
-    void TearDown() override { LangTexts() = saved_; }
 
     Installation model_;
 
   private:
-    LangTable saved_;
 };
 
 TEST_F(PrintPresenterTest, LineListLeavesOutEmptyLinesAndSecondHalves) {

@@ -2,6 +2,7 @@
 
 #include "base/LangText.h"
 #include "shell/TreeRules.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::shell {
 namespace {
@@ -16,8 +17,8 @@ TreeNode Node(std::string key, std::string text, uint32_t bg = kNodeWhite,
     return n;
 }
 
-class TreeRules : public ::testing::Test {
-protected:
+class TreeRules : public merlux::testing::LangTextsTest {
+  protected:
     void SetUp() override {
         LangTexts().Set(335, "Adr.: ");
         LangTexts().Set(329, "Elemente: ");
@@ -37,7 +38,6 @@ protected:
                 })})}));
         installation_ = t;
     }
-    void TearDown() override { LangTexts().Clear(); }
     Tree installation_;
 };
 
@@ -138,6 +138,7 @@ TEST_F(TreeRules, OutputNamesAndSelectableNodes) {
 
 #include "link/Installation.h"
 #include "shell/OutputCommands.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux::shell {
 namespace {

@@ -1,7 +1,6 @@
 // merlux-cli summertime seen from outside: exit codes, what it prints per file, and the
 // files it leaves behind.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,18 +11,13 @@
 
 #include "base/Files.h"
 #include "model/SummerTime.h"
+#include "tests/support/Process.h"
 
 namespace merlux {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-struct CliRun {
-    int rc = -1;
-    std::string out;
-    std::string err;
-};
 
 class CliSummertimeTest : public ::testing::Test {
   protected:
@@ -39,25 +33,9 @@ class CliSummertimeTest : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
 
-    static std::string Slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    // The scratch paths hold no quote, so single quotes keep each argument whole.
-    CliRun Cli(const std::vector<std::string>& args) {
-        std::string cmd =
-            "QT_QPA_PLATFORM=offscreen '" MERLUX_BINARY_DIR "/bin/merlux-cli' summertime";
-        for (const auto& a : args) cmd += " '" + a + "'";
-        cmd += " >'" + (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
-        CliRun r;
-        const int status = std::system(cmd.c_str());
-        r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = Slurp(dir_ / "out.txt");
-        r.err = Slurp(dir_ / "err.txt");
-        return r;
+    static testing::ProcessResult Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), {MERLUX_BINARY_DIR "/bin/merlux-cli", "summertime"});
+        return testing::Run(args);
     }
 
     fs::path Put(const std::string& name, const Bytes& bytes) {
@@ -94,8 +72,8 @@ TEST_F(CliSummertimeTest, UsageErrorsExitOneAndTouchNothing) {
         {"--bogus", "--year", "2004", p.string()},
     };
     for (const auto& args : bad) {
-        const CliRun r = Cli(args);
-        EXPECT_EQ(r.rc, 1) << (args.empty() ? "(none)" : args.back()) << "\n" << r.err;
+        const testing::ProcessResult r = Cli(args);
+        EXPECT_EQ(r.exitCode, 1) << (args.empty() ? "(none)" : args.back()) << "\n" << r.err;
         EXPECT_NE(r.err.find("Usage:"), std::string::npos) << r.err;
     }
     EXPECT_EQ(ReadWholeFile(p), Good());
@@ -109,8 +87,9 @@ TEST_F(CliSummertimeTest, WritesGoodFilesAndReportsBadOnesWithExitTwo) {
     const fs::path bad = Put("broken.big", broken);
     const fs::path missing = dir_ / "missing.big";
 
-    const CliRun r = Cli({"--year", "2025", good.string(), bad.string(), missing.string()});
-    EXPECT_EQ(r.rc, 2) << r.out << r.err;
+    const testing::ProcessResult r =
+        Cli({"--year", "2025", good.string(), bad.string(), missing.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
     EXPECT_NE(r.out.find("Jahr Sommerzeit 1: 2025"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" 1. 30.03.25 - 26.10.25"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("10. 26.03.34 - 29.10.34"), std::string::npos) << r.out;
@@ -135,8 +114,8 @@ TEST_F(CliSummertimeTest, FolderBatchWritesEveryProgrammingFile) {
     Put("panels/TWO.BIG", Good());
     Put("panels/keep.bak", Good());
 
-    const CliRun ok = Cli({"--year=2004", "--folder", (dir_ / "panels").string()});
-    EXPECT_EQ(ok.rc, 0) << ok.out << ok.err;
+    const testing::ProcessResult ok = Cli({"--year=2004", "--folder", (dir_ / "panels").string()});
+    EXPECT_EQ(ok.exitCode, 0) << ok.out << ok.err;
     EXPECT_NE(ok.out.find("2 von 2 Dateien aktualisiert."), std::string::npos) << ok.out;
     EXPECT_LT(ok.out.find("one.big"), ok.out.find("TWO.BIG")) << "files in name order";
     EXPECT_EQ(ReadWholeFile(dir_ / "panels/one.big"), WithTable(Good(), 2004));
@@ -144,8 +123,9 @@ TEST_F(CliSummertimeTest, FolderBatchWritesEveryProgrammingFile) {
     EXPECT_EQ(ReadWholeFile(dir_ / "panels/keep.bak"), Good());
 
     fs::create_directory(dir_ / "empty");
-    const CliRun none = Cli({"--year", "2004", "--folder", (dir_ / "empty").string()});
-    EXPECT_EQ(none.rc, 2);
+    const testing::ProcessResult none =
+        Cli({"--year", "2004", "--folder", (dir_ / "empty").string()});
+    EXPECT_EQ(none.exitCode, 2);
     EXPECT_NE(none.err.find("*.big"), std::string::npos) << none.err;
 }
 

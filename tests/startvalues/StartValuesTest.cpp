@@ -9,6 +9,7 @@
 
 #include "base/LangText.h"
 #include "model/StartValues.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
@@ -24,13 +25,10 @@ Image Patched(std::map<uint32_t, uint8_t> patches) {
 }
 
 // Numbered value names stand in as "T<n>", so a case shows which text a byte chose.
-class StartValuesTest : public ::testing::Test {
+class StartValuesTest : public merlux::testing::LangTextsTest {
   protected:
     void SetUp() override {
         for (int n = 1095; n <= 1118; ++n) LangTexts().Set(n, "T" + std::to_string(n));
-    }
-    void TearDown() override {
-        for (int n = 1095; n <= 1118; ++n) LangTexts().Set(n, "");
     }
 
     static StartField Field(const Image& image, int caption) {
