@@ -48,6 +48,60 @@ TEST(LinkFrame, ChecksumExamples) {
     EXPECT_EQ(MonitorLine("14:03:07", Bytes(35, 0)).size(), 8u + 5 + 35 * 3 + 1);
 }
 
+// Telegrams whose last data byte is not zero and whose sums wrap, with the checksums
+// worked out by hand: a sum that leaves out a byte, or a position, shows here.
+TEST(LinkFrame, EveryByteBeforeTheChecksumCounts) {
+    Bytes last34(35, 0xFF);
+    last34[0] = 0x23;
+    last34[33] = 0xFE;
+    const struct {
+        Bytes telegram;  // the checksum byte as the panel expects it
+        const char* what;
+    } rows[] = {
+        {{0x07, 0x50, 0x10, 0x02, 0x2A, 0xC3, 0x56}, "7 bytes, sum 0x156"},
+        {{0x0F, 0x50, 0x60, 0x02, 0x2A, 0x00, 0x70, 0, 0, 0, 0, 0, 0, 0xFE, 0x59},
+         "15 bytes, 0xFE last, sum 0x259"},
+        {[&] {
+             Bytes b = last34;
+             b[34] = 0x01;
+             return b;
+         }(),
+         "35 bytes, sum 0x2101: wraps 33 times"},
+    };
+    for (const auto& r : rows) {
+        const Bytes& t = r.telegram;
+        EXPECT_EQ(Checksum(t), t.back()) << r.what;
+        EXPECT_TRUE(ChecksumGood(t)) << r.what;
+        Bytes set = t;
+        set.back() = 0;
+        SetChecksum(set);
+        EXPECT_EQ(set, t) << r.what;
+        // One byte changed anywhere before the checksum, the length byte included, and the
+        // telegram is bad.
+        for (size_t i = 0; i + 1 < t.size(); ++i) {
+            Bytes changed = t;
+            changed[i] ^= 0x01;
+            EXPECT_FALSE(ChecksumGood(changed)) << r.what << ", byte " << i + 1;
+        }
+    }
+}
+
+TEST_F(LinkEngine, ATelegramWrongOnlyInItsLastDataByteIsRejected) {
+    ConnectEmpty();
+    // The version telegram "4.2", byte 14 = 0x07, checksum worked out by hand.
+    const Bytes good{0x0F, 0x50, 0x50, 0x02, 0x2A, 0x00, 0x70, 0x04,
+                     0x02, 0x00, 0x00, 0x00, 0x00, 0x07, 0x58};
+    Bytes bad = good;
+    bad[13] = 0x08;
+    Feed(bad);
+    EXPECT_EQ(host.Take(), Written(kNak));
+    EXPECT_EQ(link.BadTelegramCount(), 1);
+    EXPECT_TRUE(link.Values().cpuVersionText.empty());
+    Feed(good);
+    EXPECT_EQ(host.Take(), Written(kAck));
+    EXPECT_EQ(link.Values().cpuVersionText, "4.2");
+}
+
 TEST_F(LinkEngine, ConnectOpensWritesOnePollAnswerAndQueuesTheStartTelegramsTwice) {
     ASSERT_EQ(link.ConnectButton(), ConnectOutcome::Connected);
     EXPECT_EQ(host.Take(), Written(kPoll));

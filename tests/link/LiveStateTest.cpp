@@ -274,5 +274,105 @@ TEST(LinkStateTree, IndexedOperationsMatchAPlainSortedList) {
     EXPECT_TRUE(tree.Add(category::kFires, "K1", "T1", 0));
 }
 
+// The group mark (0xFF) colours the group node by the stored index, whatever GroupBase is.
+TEST_F(LinkLiveState, GroupMarkColoursTheGroupNode) {
+    inst.groupBase = 10;
+    const struct {
+        uint8_t b8, state;
+        const char* node;
+        Highlight colour;
+    } rows[] = {
+        {3, 0x01, "MG3", Highlight::Magenta},  // marked
+        {3, 0xFF, "MG3", Highlight::White},    // mark gone
+        {7, 0x01, "MG7", Highlight::Magenta},
+        {7, 0x02, "MG7", Highlight::Magenta},  // any other state changes nothing
+    };
+    for (const auto& r : rows) {
+        Handle(0xFF, r.b8, 0, r.state);
+        EXPECT_EQ(live.ColourOf(TreeKind::Groups, r.node), r.colour)
+            << r.node << " state " << int(r.state);
+    }
+    EXPECT_EQ(rec.CountPrefix("colour groups"), 3u);
+    EXPECT_EQ(rec.CountPrefix("add"), 0u) << "a mark adds no entry";
+}
+
+// Each kind of fault and disablement writes its own log line, with the shown numbers.
+TEST_F(LinkLiveState, EventLogLinesOfFaultsAndDisablements) {
+    inst.groupBase = 10;
+    inst.controlBase = 100;
+    inst.alarmBase = 200;
+    LangTexts().Set(1182, "Störung");
+    LangTexts().Set(671, "Abschaltung");
+    LangTexts().Set(571, "Steuerung");
+    LangTexts().Set(578, "Löschsteuerung");
+    LangTexts().Set(580, "Türsteuerung");
+    LangTexts().Set(572, "Alarmierung");
+    live.SetEventLog(EventLogSettings::AllOn());
+    const struct {
+        uint8_t code, b8, b9, b10, b11;
+        const char* line;  // "" = no log line
+    } rows[] = {
+        {0x9D, 1, 2, 3, 4, "Störung 10/2 - 12/4 EIN"},
+        {0x9E, 1, 2, 3, 4, "Störung 10/2 - 12/4 AUS"},
+        {0x9E, 250, 127, 255, 200, "Störung 259/127 - 264/200 AUS"},
+        {0xB2, 4, 0xFE, 0xFE, 0, "Abschaltung Steuerung: 104 EIN"},
+        {0xB2, 4, 0xFE, 0x02, 0, "Abschaltung Steuerung: 104 AUS"},
+        {0xB2, 5, 0xEF, 0xFE, 0, "Abschaltung Löschsteuerung: 105 EIN"},
+        {0xB2, 6, 0xEA, 0xFE, 0, "Abschaltung Türsteuerung: 106 EIN"},
+        {0xB2, 7, 0xFD, 0xFE, 0, "Abschaltung Alarmierung: 207 EIN"},
+        {0xB2, 7, 0xFD, 0x02, 0, "Abschaltung Alarmierung: 207 AUS"},
+        {0xB2, 8, 0xEC, 0xFE, 0, ""},  // switched off, but not logged
+        {0xB2, 3, 0x00, 0xFE, 0, "Abschaltung Element 012 EIN"},
+        {0xB2, 3, 5, 0x02, 0, "Abschaltung Element 12/005 AUS"},
+        {0xB2, 1, 0xBF, 0xFE, 0, ""},  // the printer: listed, not logged
+        {0xB2, 4, 0xFE, 0x01, 0, ""},  // neither off nor on
+    };
+    for (const auto& r : rows) {
+        rec.lines.clear();
+        Handle(r.code, r.b8, r.b9, r.b10, r.b11);
+        const std::string expected =
+            *r.line ? "log " + std::string(r.line) + "\t14:03:07  12.12.2026\n\n" : "";
+        EXPECT_EQ(rec.CountPrefix("log"), *r.line ? 1u : 0u) << r.line;
+        if (*r.line) {
+            EXPECT_TRUE(rec.Has(expected)) << expected;
+        }
+    }
+}
+
+// Disablements of controls and alarm devices: entry, caption and colour.
+TEST_F(LinkLiveState, DisablementKindsOfControlsAndAlarmDevices) {
+    inst.controlBase = 100;
+    inst.alarmBase = 200;
+    const struct {
+        uint8_t b8, b9;
+        const char* category;
+        const char* key;
+        const char* text;
+        TreeKind tree;
+        const char* node;
+    } rows[] = {
+        {4, 0xFE, "AbschaltungenS", "AS4", "104 Lüftung Halle", TreeKind::Controls, "S:104"},
+        {5, 0xEF, "AbschaltungenS", "AS5", "105 ", TreeKind::Controls, "S:105"},
+        {6, 0xEA, "AbschaltungenS", "AS6", "106 ", TreeKind::Controls, "S:106"},
+        {8, 0xEC, "AbschaltungenS", "AS8", "108 ", TreeKind::Controls, "S:108"},
+        {7, 0xFD, "AbschaltungenA", "AA7", "207 ", TreeKind::Alarms, "A:207"},
+    };
+    for (const auto& r : rows) {
+        Handle(0xB2, r.b8, r.b9, 0xFE);
+        ASSERT_TRUE(live.Tree().Contains(r.category, r.key)) << r.key;
+        const auto& entries = live.Tree().Find(r.category)->entries;
+        const auto e = std::find_if(entries.begin(), entries.end(),
+                                    [&](const auto& x) { return x.key == r.key; });
+        EXPECT_EQ(e->text, r.text) << r.key;
+        EXPECT_EQ(live.ColourOf(r.tree, r.node), Highlight::Blue) << r.key;
+        Handle(0xB2, r.b8, r.b9, 0x02);
+        EXPECT_FALSE(live.Tree().Contains(r.category, r.key)) << r.key;
+        EXPECT_EQ(live.ColourOf(r.tree, r.node), Highlight::White) << r.key;
+    }
+    EXPECT_EQ(Caption("AbschaltungenS"), "Abschaltungen (0)");
+    Handle(0xB2, 9, 0xC0, 0xFE);  // no kind of its own: ignored
+    EXPECT_EQ(rec.CountPrefix("add Abschaltungen"), 5u);
+}
+
 }  // namespace
 }  // namespace merlux::link::test

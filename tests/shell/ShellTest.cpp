@@ -160,6 +160,23 @@ TEST(TrafficMonitor, AnAreaBeyond50000CharactersIsEmptiedWithTheNewLine) {
     EXPECT_EQ(area.Text(), line);
 }
 
+TEST(TrafficMonitor, FiftyThousandCharactersStayOneMoreEmptiesTheArea) {
+    MonitorArea area;
+    // 400 lines of 125 characters: 50000.
+    const std::string line = "14:03:07-<<<-" + std::string(111, 'B') + "\n";
+    ASSERT_EQ(line.size(), 125u);
+    for (int i = 0; i < 400; ++i) ASSERT_TRUE(area.Append(line)) << "line " << i + 1;
+    ASSERT_EQ(area.Text().size(), 50000u);
+    EXPECT_EQ(area.Text().substr(49875), line);
+    EXPECT_FALSE(area.Append("\n"));  // 50001
+    EXPECT_EQ(area.Text(), "");
+    // The same edge reached by one long line.
+    EXPECT_TRUE(area.Append(std::string(49999, 'x') + "\n"));
+    EXPECT_EQ(area.Text().size(), 50000u);
+    EXPECT_FALSE(area.Append("y"));
+    EXPECT_EQ(area.Text(), "");
+}
+
 }  // namespace
 }  // namespace merlux::shell
 
