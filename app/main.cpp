@@ -19,6 +19,9 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName("Merlux");
     QCoreApplication::setApplicationName("Merlux");
     QCoreApplication::setApplicationVersion(QString::fromStdString(merlux::VersionText()));
+    // The desktop matches the windows to the desktop entry (Wayland's app id).
+    QGuiApplication::setDesktopFileName(merlux::kDesktopAppId);
+    QApplication::setWindowIcon(merlux::ApplicationIcon());
 
     merlux::QtSettingsStore store;
     merlux::AppSettings settings(store);
@@ -27,15 +30,10 @@ int main(int argc, char* argv[]) {
         QMessageBox::warning(nullptr, "Merlux", QString::fromStdString(message));
     }
 
-    if (!settings.AssociationRegistered()) {
-        const auto program = merlux::ProgramFolder() / "merlux";
-        if (merlux::RegisterFileAssociation("BIG", "BIG Datei", "Volmar Programmierdatei", program)
-                .empty()) {
-            settings.SetAssociationRegistered();
-        }
-    }
+    merlux::RegisterFileAssociationAtStart(settings);
 
     merlux::FrmMerlux window(settings);
+    window.setWindowIcon(QApplication::windowIcon());
 
     // --demo: the example installation and a simulated panel on a pseudo-terminal, started
     // and ended with the program: the panel ends when its stdin, held by this program, ends,

@@ -9,20 +9,6 @@
 namespace merlux {
 namespace {
 
-std::string XmlEscape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out.push_back(c);
-        }
-    }
-    return out;
-}
-
 // Desktop entry values: a path with blanks or reserved characters is quoted, and inside
 // quotes the characters the Exec key reserves are escaped.
 std::string ExecQuote(const std::string& path) {
@@ -33,6 +19,29 @@ std::string ExecQuote(const std::string& path) {
         out.push_back(c);
     }
     return out + "\"";
+}
+
+// The desktop entry with its Exec line naming `program` by its full path.
+std::string WithExec(const std::string& entry, const std::filesystem::path& program) {
+    std::string out;
+    size_t at = 0;
+    while (at < entry.size()) {
+        size_t end = entry.find('\n', at);
+        end = end == std::string::npos ? entry.size() : end + 1;
+        const std::string line = entry.substr(at, end - at);
+        out += line.rfind("Exec=", 0) == 0 ? "Exec=" + ExecQuote(program.string()) + " %f\n" : line;
+        at = end;
+    }
+    return out;
+}
+
+// A file an older version registered: a desktop entry for the programming-file type. Another
+// program's file of the same name is left alone.
+bool OldRegistration(const std::filesystem::path& path) {
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) return false;
+    const std::string text(bytes->begin(), bytes->end());
+    return text.find("application/x-merlux-big") != std::string::npos;
 }
 
 }  // namespace
@@ -106,52 +115,58 @@ std::vector<LanguageLibrary> ListLanguageLibraries(const std::filesystem::path& 
     return rows;
 }
 
-FileAssociationFiles MakeFileAssociation(const std::string& extension,
-                                         const std::string& typeName,
-                                         const std::string& description,
+FileAssociationFiles MakeFileAssociation(const std::filesystem::path& sourceFolder,
                                          const std::filesystem::path& program,
                                          const std::filesystem::path& userDataFolder) {
-    std::string ext = extension;
-    if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
-    std::string lower;
-    for (char c : ext) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    const std::string mime = "application/x-merlux-" + lower;
-
+    namespace fs = std::filesystem;
     FileAssociationFiles f;
-    f.mimePackage = userDataFolder / "mime" / "packages" / ("merlux-" + lower + ".xml");
-    f.mimeXml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"" + mime + "\">\n"
-        "    <comment>" + XmlEscape(description) + "</comment>\n"
-        "    <comment xml:lang=\"de\">" + XmlEscape(description) + "</comment>\n"
-        "    <acronym>" + XmlEscape(typeName) + "</acronym>\n"
-        "    <glob pattern=\"*." + lower + "\"/>\n"
-        "    <glob pattern=\"*.bak\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n";
-    f.desktopEntry = userDataFolder / "applications" / "merlux.desktop";
-    f.desktopText =
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=Merlux\n"
-        "Comment=" + description + "\n"
-        "Exec=" + ExecQuote(program.string()) + " %f\n"
-        "MimeType=" + mime + ";\n"
-        "Terminal=false\n"
-        "Categories=Utility;\n";
+    std::error_code ec;
+    std::vector<fs::path> sources;
+    for (fs::recursive_directory_iterator it(sourceFolder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_regular_file(ec)) sources.push_back(it->path());
+    }
+    std::sort(sources.begin(), sources.end());
+    for (const fs::path& source : sources) {
+        const fs::path relative = source.lexically_relative(sourceFolder);
+        // The AppStream description is for software centres, which read only the system's.
+        if (*relative.begin() == "metainfo") continue;
+        const auto bytes = ReadWholeFile(source);
+        if (!bytes) continue;
+        std::string content(bytes->begin(), bytes->end());
+        if (source.extension() == ".desktop") content = WithExec(content, program);
+        f.files.emplace_back(userDataFolder / relative, std::move(content));
+    }
+    // Before the desktop entry carried the program's id, it was merlux.desktop.
+    f.obsolete.push_back(userDataFolder / "applications" / "merlux.desktop");
     return f;
 }
 
 std::string WriteFileAssociation(const FileAssociationFiles& files) {
-    for (const auto& [path, text] : {std::pair{files.mimePackage, files.mimeXml},
-                                     std::pair{files.desktopEntry, files.desktopText}}) {
+    for (const auto& [path, text] : files.files) {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec) return path.parent_path().string() + ": " + ec.message();
         if (auto err = WriteFileAtomically(path, text); !err.empty()) return err;
     }
+    for (const auto& path : files.obsolete) {
+        if (!OldRegistration(path)) continue;
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        if (ec) return path.string() + ": " + ec.message();
+    }
     return {};
+}
+
+bool FileAssociationOutdated(const FileAssociationFiles& files) {
+    for (const auto& path : files.obsolete) {
+        if (OldRegistration(path)) return true;
+    }
+    for (const auto& [path, text] : files.files) {
+        const auto bytes = ReadWholeFile(path);
+        if (bytes && std::string(bytes->begin(), bytes->end()) != text) return true;
+    }
+    return false;
 }
 
 std::filesystem::path UserDataFolder() {

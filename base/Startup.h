@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LangText.h"
@@ -47,26 +48,34 @@ struct LanguageLibrary {
 };
 std::vector<LanguageLibrary> ListLanguageLibraries(const std::filesystem::path& langFolder);
 
-// The desktop side of the programming-file association: a shared-mime-info type for
-// *.big and *.bak and a desktop entry that opens the program with a file.
+// The program's name towards the desktop: its desktop entry, icon and AppStream id.
+inline constexpr const char* kDesktopAppId = "de.volmar.Merlux";
+
+// The desktop side of the programming-file association: the files a package installs under
+// share/ (desktop entry, shared-mime-info type of *.big, icons), written into the user's
+// data folder by a program that runs from its build or unpacked folder. Each file with its
+// content; the desktop entry's Exec line names the program's full path.
 struct FileAssociationFiles {
-    std::filesystem::path mimePackage;  // <data>/mime/packages/merlux-big.xml
-    std::string mimeXml;
-    std::filesystem::path desktopEntry;  // <data>/applications/merlux.desktop
-    std::string desktopText;
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    // What an older version registered under other names; removed when the files are written.
+    std::vector<std::filesystem::path> obsolete;
 };
 
-// `typeName` and `description` as the program registers them ("BIG Datei",
-// "Volmar Programmierdatei"); `program` is the executable's full path.
-FileAssociationFiles MakeFileAssociation(const std::string& extension,
-                                         const std::string& typeName,
-                                         const std::string& description,
+// Every file below `sourceFolder` (the program's desktop/ folder, laid out as share/) but the
+// AppStream description, with its place below `userDataFolder`. Nothing when the folder
+// cannot be read.
+FileAssociationFiles MakeFileAssociation(const std::filesystem::path& sourceFolder,
                                          const std::filesystem::path& program,
                                          const std::filesystem::path& userDataFolder);
 
-// Writes the files; returns "" on success, otherwise the reason. The caller then tells the
-// desktop's databases (update-mime-database, update-desktop-database).
+// Writes the files and removes the obsolete ones; returns "" on success, otherwise the
+// reason. The caller then tells the desktop's databases (update-mime-database,
+// update-desktop-database).
 std::string WriteFileAssociation(const FileAssociationFiles& files);
+
+// True when the user's data folder holds an older registration: an obsolete file, or one of
+// these files with other content. A registration the user removed is not brought back.
+bool FileAssociationOutdated(const FileAssociationFiles& files);
 
 // The user's data folder: $XDG_DATA_HOME, else $HOME/.local/share.
 std::filesystem::path UserDataFolder();

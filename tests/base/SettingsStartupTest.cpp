@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <map>
 
 #include "LangLibraryFixture.h"
 #include "base/Files.h"
@@ -140,21 +142,56 @@ TEST(StartupPaths, LangFolderBesideTheProgramComesFirst) {
     std::filesystem::remove_all(root);
 }
 
-TEST(FileAssociation, DesktopFilesOpenTheProgramWithTheFile) {
-    const auto data = std::filesystem::temp_directory_path() / "merlux_assoc";
-    std::filesystem::remove_all(data);
-    auto files = MakeFileAssociation("BIG", "BIG Datei", "Volmar Programmierdatei",
-                                     "/opt/Mer lux/merlux", data);
-    EXPECT_EQ(files.mimePackage, data / "mime/packages/merlux-big.xml");
-    EXPECT_NE(files.mimeXml.find("<glob pattern=\"*.big\"/>"), std::string::npos);
-    EXPECT_NE(files.mimeXml.find("<glob pattern=\"*.bak\"/>"), std::string::npos);
-    EXPECT_NE(files.mimeXml.find("Volmar Programmierdatei"), std::string::npos);
-    EXPECT_NE(files.desktopText.find("Exec=\"/opt/Mer lux/merlux\" %f\n"), std::string::npos);
-    EXPECT_NE(files.desktopText.find("MimeType=application/x-merlux-big;"), std::string::npos);
+// The program's desktop/ folder as the build lays it out, copied into the user's data folder
+// over what an older version registered there.
+TEST(FileAssociation, TheProgramsDesktopFilesGoToTheUsersDataFolder) {
+    namespace fs = std::filesystem;
+    const auto root = fs::temp_directory_path() / ("merlux_assoc_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const auto source = root / "bin" / "desktop", data = root / "data";
+    auto put = [](const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    };
+    const std::string png("\x89PNG\r\n\x1a\n\0\0", 10);
+    put(source / "applications/de.volmar.Merlux.desktop",
+        "[Desktop Entry]\nName=Merlux\nExec=merlux %f\nMimeType=application/x-merlux-big;\n");
+    put(source / "mime/packages/merlux-big.xml", "<mime-info/>\n");
+    put(source / "icons/hicolor/16x16/apps/de.volmar.Merlux.png", png);
+    put(source / "metainfo/de.volmar.Merlux.metainfo.xml", "<component/>\n");
+
+    const auto files = MakeFileAssociation(source, "/opt/Mer lux/merlux", data);
+    std::map<fs::path, std::string> byPath(files.files.begin(), files.files.end());
+    ASSERT_EQ(byPath.size(), 3u) << "the AppStream description stays with the package";
+    EXPECT_EQ(byPath[data / "applications/de.volmar.Merlux.desktop"],
+              "[Desktop Entry]\nName=Merlux\nExec=\"/opt/Mer lux/merlux\" %f\n"
+              "MimeType=application/x-merlux-big;\n");
+    EXPECT_EQ(byPath[data / "mime/packages/merlux-big.xml"], "<mime-info/>\n");
+    EXPECT_EQ(byPath[data / "icons/hicolor/16x16/apps/de.volmar.Merlux.png"], png);
+    EXPECT_FALSE(FileAssociationOutdated(files)) << "nothing registered yet";
+
+    // An older version's registration: its own desktop entry, a type that claimed *.bak.
+    put(data / "applications/merlux.desktop",
+        "[Desktop Entry]\nName=Merlux\nMimeType=application/x-merlux-big;\n");
+    put(data / "mime/packages/merlux-big.xml", "<glob pattern=\"*.bak\"/>\n");
+    EXPECT_TRUE(FileAssociationOutdated(files));
     ASSERT_EQ(WriteFileAssociation(files), "");
-    EXPECT_TRUE(FileExists(files.mimePackage));
-    EXPECT_TRUE(FileExists(files.desktopEntry));
-    std::filesystem::remove_all(data);
+    EXPECT_FALSE(fs::exists(data / "applications/merlux.desktop"));
+    EXPECT_FALSE(FileAssociationOutdated(files));
+    for (const auto& [path, text] : files.files) {
+        const auto bytes = ReadWholeFile(path);
+        ASSERT_TRUE(bytes) << path;
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), text) << path;
+    }
+
+    // Another program's merlux.desktop is not ours to remove.
+    put(data / "applications/merlux.desktop", "[Desktop Entry]\nName=Merlux Mail\n");
+    EXPECT_FALSE(FileAssociationOutdated(files));
+    ASSERT_EQ(WriteFileAssociation(files), "");
+    EXPECT_TRUE(fs::exists(data / "applications/merlux.desktop"));
+
+    EXPECT_TRUE(MakeFileAssociation(root / "none", "/opt/merlux", data).files.empty());
+    fs::remove_all(root);
 }
 
 }  // namespace

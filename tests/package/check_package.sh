@@ -19,8 +19,10 @@ root=$scratch/root/usr
 for f in bin/merlux bin/merlux-cli bin/merlux-cli-qt bin/merlux-panelsim \
          share/merlux/lang/lang_german.dll share/merlux/lang/lang_english.dll \
          share/merlux/lang/Lang_1031.dll share/merlux/help/index.html \
-         share/merlux/examples/volmar3000.big share/applications/merlux.desktop \
-         share/mime/packages/merlux-big.xml share/doc/merlux/copyright \
+         share/merlux/examples/volmar3000.big share/applications/de.volmar.Merlux.desktop \
+         share/mime/packages/merlux-big.xml share/metainfo/de.volmar.Merlux.metainfo.xml \
+         share/icons/hicolor/48x48/apps/de.volmar.Merlux.png \
+         share/icons/hicolor/scalable/apps/de.volmar.Merlux.svg share/doc/merlux/copyright \
          share/doc/merlux/changelog.gz share/man/man1/merlux-cli.1.gz; do
   [ -e "$root/$f" ] || { echo "missing in the package: /usr/$f"; exit 1; }
 done
