@@ -33,7 +33,10 @@
 #include "app/export/TabExpert.h"
 #include "app/platform/ImageConvert.h"
 #include "app/platform/QtSerialLink.h"
+#include "app/service/FrmLinieAuslesen.h"
+#include "app/service/PanelServices.h"
 #include "app/service/RecordWindows.h"
+#include "app/widgets/DisplayWidget.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
 #include "base/Text.h"
@@ -41,6 +44,8 @@
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
 #include "model/ProgrammingFile.h"
+#include "service/DisplayRenderer.h"
+#include "service/OperatingPanel.h"
 #include "service/ServiceLink.h"
 #include "shell/SearchBox.h"
 #include "shell/TreeRules.h"
@@ -104,6 +109,20 @@ FrmMerlux::FrmMerlux(AppSettings& settings, QWidget* parent)
         if (selectedGroupItem_) selectedGroupItem_->setText(0, t);
     };
     recordWindows_ = new app::RecordWindows(std::move(records), this);
+    services_ = std::make_unique<service::ServiceLink>();
+    dataWindows_->SetServices(services_.get());
+    panel_ = std::make_unique<app::PanelServices>(*services_, [this] { return link_.get(); });
+    // The operating panel's colours come from the settings; a choice in its window goes back
+    // into them when the main window closes.
+    panel_->Panel().SetColours({service::RgbFromSetting(display_.farbeHell),
+                                service::RgbFromSetting(display_.farbeDunkel), display_.scheme,
+                                service::RgbFromSetting(display_.schrift)});
+    panel_->coloursChosen = [this](const service::PanelColours& c) {
+        display_.farbeHell = service::SettingFromRgb(c.unlocked);
+        display_.farbeDunkel = service::SettingFromRgb(c.locked);
+        display_.scheme = static_cast<int16_t>(c.scheme);
+        display_.schrift = service::SettingFromRgb(c.text);
+    };
     BuildLayout();
     BuildStatusBar();
     setMinimumSize(Twips(14000), Twips(9485));
@@ -483,7 +502,20 @@ void FrmMerlux::BuildMenus() {
                                    : nullptr;
         return node ? node->background : kNodeWhite;
     };
-    entry(elementMenu_, 99, true, [this] { NotAvailableYet(Text(99)); });
+    entry(elementMenu_, 99, true, [this] {
+        if (!state_.panelOnline) return ShowMessageText(116);
+        int g = 0, e = 0;
+        QString text, child;
+        QIcon icon;
+        if (SelectedElement(g, e) && selectedInstallationItem_) {
+            text = selectedInstallationItem_->text(0);
+            icon = selectedInstallationItem_->icon(0);
+            if (selectedInstallationItem_->childCount() > 0) {
+                child = selectedInstallationItem_->child(0)->text(0);
+            }
+        }
+        panel_->OpenTrend(text, child, icon, g, e);
+    });
     entry(elementMenu_, 100, true, [this] {
         int g = 0, e = 0;
         if (!SelectedElement(g, e)) return;
@@ -738,7 +770,7 @@ QWidget* FrmMerlux::BuildSideButtons() {
     });
     connect(panelButton_, &QPushButton::clicked, this, [this] {
         if (!state_.panelOnline) return ShowMessageText(116);
-        NotAvailableYet("Bedienfeld");
+        panel_->OpenBedien(this);
     });
     connect(connectButton_, &QPushButton::clicked, this, &FrmMerlux::ConnectButton);
     connect(activityBar_, &QWidget::customContextMenuRequested, this,
@@ -995,6 +1027,17 @@ QWidget* FrmMerlux::BuildErrorListingPanel() {
     auto* show = new QPushButton(panel);
     Caption(show, 54, [show](const QString& t) { show->setText(t); });
     g->addWidget(show, 3, 0);
+    // The panel's display, small: a click opens the operating panel.
+    smallDisplay_ = new app::DisplayWidget(panel_->Panel(), 1.0, panel);
+    smallDisplay_->setObjectName("SmallDisplay");
+    smallDisplay_->setFixedSize(Twips(service::kDisplayWidth) / 2,
+                                Twips(service::kDisplayHeight) / 2);
+    smallDisplay_->setCursor(Qt::PointingHandCursor);
+    smallDisplay_->onClick = [this] {
+        if (!state_.panelOnline) return ShowMessageText(116);
+        panel_->OpenBedien(this);
+    };
+    g->addWidget(smallDisplay_, 0, 7, 4, 1);
 
     connect(errLineComputer_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) errLineComputerValue_->setText(QString::number(i + 1));
@@ -1188,6 +1231,12 @@ void FrmMerlux::RunCommand(int id) {
             if (dataWindows_->Open(id)) return;
             if (exportWindows_->Open(id)) return;
             if (recordWindows_->Open(id)) return;
+            if (id == shell::cmd::kLineReadout) {
+                app::FrmLinieAuslesen* w = panel_->OpenReadout([](int i) { return TreeImage(i); });
+                // At the left edge of the tree area, 980 units below the main window's top.
+                w->move(geometry().x(), geometry().y() + Twips(980));
+                return;
+            }
             NotAvailableYet(QString("Befehl %1").arg(id));
             return;
     }

@@ -46,6 +46,8 @@ class DataWindows;
 class ExportWindows;
 class TabExpert;
 namespace app {
+class DisplayWidget;
+class PanelServices;
 class RecordWindows;
 }  // namespace app
 namespace service {
@@ -134,6 +136,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     TabExpert* Project() const { return projectPage_; }
     QWidget* CurrentPage() const;
     app::RecordWindows* Records() const { return recordWindows_; }
+    app::PanelServices* PanelWindows() const { return panel_.get(); }
 
     // Colours the node of that key in a tree (the live state and the tests use it).
     void ColourNode(QTreeWidget* tree, const std::string& key, uint32_t colour);
@@ -287,6 +290,9 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     std::unique_ptr<link::PanelLink> link_;
     // The service layer's door to link_ (after it: it leaves the link before the link goes).
     std::unique_ptr<service::ServiceLink> services_;
+    // The operating panel, trend and read-out of this run (after services_: it leaves it).
+    std::unique_ptr<app::PanelServices> panel_;
+    app::DisplayWidget* smallDisplay_ = nullptr;
     QString portDevice_;
     class QSystemTrayIcon* tray_ = nullptr;
     FrmInit* initWindow_ = nullptr;

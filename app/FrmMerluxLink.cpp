@@ -14,7 +14,9 @@
 #include "app/TreeView.h"
 #include "app/data/DataWindows.h"
 #include "app/platform/QtSerialLink.h"
+#include "app/service/PanelServices.h"
 #include "app/service/RecordWindows.h"
+#include "app/widgets/DisplayWidget.h"
 #include "base/LangText.h"
 #include "base/Text.h"
 #include "link/ModelInstallation.h"
@@ -55,6 +57,10 @@ FrmMerlux::~FrmMerlux() {
     delete stateWindow_;
     delete alarmCounterWindow_;
     dataWindows_->DeleteAll();
+    // The small display watches the operating panel: it goes first.
+    delete smallDisplay_;
+    if (panel_) panel_->Attach(nullptr);
+    panel_.reset();
     if (services_) services_->Attach(nullptr);
     if (link_) link_->Unsubscribe(this);
     if (host_) host_->SetEngine(nullptr);
@@ -70,12 +76,14 @@ void FrmMerlux::RebuildLink() {
         dataWindows_->SetServices(services_.get());
     }
     services_->Attach(nullptr);
+    if (panel_) panel_->Attach(nullptr);
     link_.reset();
     facts_ = std::make_unique<link::ModelInstallation>(model_, trees_);
     link_ = std::make_unique<link::PanelLink>(*host_, *facts_);
     host_->SetEngine(link_.get());
     link_->Subscribe(this);
     services_->Attach(link_.get());
+    if (panel_) panel_->Attach(link_.get());
     link_->SetMonitorOpen(trafficMonitor_ != nullptr);
     ShowStateTree();
 }

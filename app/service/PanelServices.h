@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/service/FrmBedien.h"
 #include "link/LinkObserver.h"
 #include "service/OperatingPanel.h"
 #include "service/ServiceLink.h"
@@ -20,7 +21,6 @@ class PanelLink;
 
 namespace merlux::app {
 
-class FrmBedien;
 class FrmLinieAuslesen;
 class FrmRuhewert;
 
