@@ -270,7 +270,11 @@ void FrmMerlux::ShowModel() {
 
 void FrmMerlux::ColourNode(QTreeWidget* tree, const std::string& key, uint32_t colour) {
     Tree& data = DataOf(tree);
-    if (auto path = FindNodeByKey(data, key)) MarkPaths(tree, data, {*path}, colour, false);
+    NodeKeyIndex& index = tree == groupTree_     ? groupKeys_
+                          : tree == controlTree_ ? controlKeys_
+                          : tree == alarmTree_   ? alarmKeys_
+                                                 : installationKeys_;
+    if (auto path = index.Find(data, key)) MarkPaths(tree, data, {*path}, colour, false);
 }
 
 Tree& FrmMerlux::DataOf(QTreeWidget* widget) {

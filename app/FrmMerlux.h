@@ -21,9 +21,11 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "app/doc/DocWindows.h"
+#include "app/widgets/ActivityPacer.h"
 #include "base/Settings.h"
 #include "link/Commands.h"
 #include "link/LinkObserver.h"
@@ -182,6 +184,12 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     void RebuildLink();
     void ShowStateTree();
     QTreeWidgetItem* StateCategoryItem(const std::string& category);
+    // The state tree's items by category key and by category and entry key: a live event
+    // finds its row without a walk of the tree.
+    std::unordered_map<std::string, QTreeWidgetItem*> stateItems_;
+    static std::string StateEntryKey(const std::string& category, const std::string& key) {
+        return category + '\x1f' + key;
+    }
     // Sends a command built by the link's builders (only while the port is open).
     void SendCommand(const link::CommandTelegram& command);
     // The selected element's stored group index and element number; false without one.
@@ -196,6 +204,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     app::DocWindows* docWindows_ = nullptr;
     app::RecordWindows* recordWindows_ = nullptr;
     OverviewTrees trees_;
+    // ColourNode's way to a node by key, one index per overview tree.
+    NodeKeyIndex installationKeys_, groupKeys_, controlKeys_, alarmKeys_;
     bool groupTreeClicked_ = false;  // "Elemente zeigen" waits for a first left click
     QTreeWidgetItem* selectedGroupItem_ = nullptr;
     QTreeWidgetItem* selectedControlItem_ = nullptr;
@@ -232,6 +242,10 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     QPushButton* panelButton_ = nullptr;
     QPushButton* connectButton_ = nullptr;
     QProgressBar* activityBar_ = nullptr;
+    // The link steps the activity bar and the tray picture at every poll; they repaint at
+    // most ten times a second.
+    ActivityPacer activityPacer_{[this](int tray, int bar) { ShowActivity(tray, bar); }};
+    void ShowActivity(int trayPicture, int activityBar);
     QLabel* logo_ = nullptr;
 
     QTabWidget* leftTabs_ = nullptr;

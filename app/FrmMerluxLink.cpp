@@ -155,6 +155,7 @@ void FrmMerlux::OpenTrafficMonitor() {
 
 void FrmMerlux::ShowStateTree() {
     stateTree_->clear();
+    stateItems_.clear();
     if (!link_) return;
     for (const link::StateCategory& c : link_->Live().Tree().Categories()) {
         auto* item = new QTreeWidgetItem;
@@ -162,6 +163,7 @@ void FrmMerlux::ShowStateTree() {
         item->setData(0, kKeyRole, QString::fromStdString(c.key));
         item->setData(0, kCategoryRole, true);
         if (c.icon) item->setIcon(0, TreeImage(c.icon));
+        stateItems_[c.key] = item;
         QTreeWidgetItem* parent = c.parentKey.empty() ? nullptr : StateCategoryItem(c.parentKey);
         if (parent) {
             parent->addChild(item);
@@ -174,19 +176,15 @@ void FrmMerlux::ShowStateTree() {
             entry->setText(0, QString::fromStdString(e.text));
             entry->setData(0, kKeyRole, QString::fromStdString(e.key));
             if (e.icon) entry->setIcon(0, TreeImage(e.icon));
+            stateItems_[StateEntryKey(c.key, e.key)] = entry;
         }
     }
     stateTree_->expandAll();
 }
 
 QTreeWidgetItem* FrmMerlux::StateCategoryItem(const std::string& category) {
-    const QString key = QString::fromStdString(category);
-    for (QTreeWidgetItemIterator it(stateTree_); *it; ++it) {
-        if ((*it)->data(0, kCategoryRole).toBool() && (*it)->data(0, kKeyRole).toString() == key) {
-            return *it;
-        }
-    }
-    return nullptr;
+    const auto it = stateItems_.find(category);
+    return it == stateItems_.end() ? nullptr : it->second;
 }
 
 void FrmMerlux::SkeletonBuilt() { ShowStateTree(); }
@@ -195,32 +193,23 @@ void FrmMerlux::EntryAdded(const std::string& category, const std::string& key,
                            const std::string& text, int icon) {
     QTreeWidgetItem* parent = StateCategoryItem(category);
     if (!parent) return;
-    // Entries stand sorted by text, as the state tree keeps them.
-    const link::StateCategory* c = link_->Live().Tree().Find(category);
-    int position = parent->childCount();
-    if (c) {
-        for (size_t i = 0; i < c->entries.size(); ++i) {
-            if (c->entries[i].key == key) position = static_cast<int>(i);
-        }
-    }
+    // Entries stand sorted by text, at the row the state tree gives them.
+    const auto row = link_->Live().Tree().IndexOf(category, key);
+    const int position = row ? static_cast<int>(*row) : parent->childCount();
     auto* entry = new QTreeWidgetItem;
     entry->setText(0, QString::fromStdString(text));
     entry->setData(0, kKeyRole, QString::fromStdString(key));
     if (icon) entry->setIcon(0, TreeImage(icon));
     parent->insertChild(std::min(position, parent->childCount()), entry);
+    stateItems_[StateEntryKey(category, key)] = entry;
     for (QTreeWidgetItem* up = parent; up; up = up->parent()) up->setExpanded(true);
 }
 
 void FrmMerlux::EntryRemoved(const std::string& category, const std::string& key) {
-    QTreeWidgetItem* parent = StateCategoryItem(category);
-    if (!parent) return;
-    const QString k = QString::fromStdString(key);
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->data(0, kKeyRole).toString() == k) {
-            delete parent->takeChild(i);
-            return;
-        }
-    }
+    const auto it = stateItems_.find(StateEntryKey(category, key));
+    if (it == stateItems_.end()) return;
+    delete it->second;  // leaves its parent
+    stateItems_.erase(it);
 }
 
 void FrmMerlux::CaptionChanged(const std::string& category, const std::string& text) {
@@ -271,7 +260,10 @@ void FrmMerlux::LinkStateChanged(link::LinkState s) {
         tray_->deleteLater();
         tray_ = nullptr;
     }
-    if (s == link::LinkState::Closed) activityBar_->setValue(0);
+    if (s == link::LinkState::Closed) {
+        activityPacer_.Reset();
+        activityBar_->setValue(0);
+    }
     statusBar()->showMessage(QString::fromUtf8(link::LinkStateName(s)), 3000);
 }
 
@@ -288,6 +280,10 @@ void FrmMerlux::ControlsSwitchAllAnswer(uint8_t state) {
 }
 
 void FrmMerlux::Activity(int trayPicture, int activityBar) {
+    activityPacer_.Step(trayPicture, activityBar);
+}
+
+void FrmMerlux::ShowActivity(int trayPicture, int activityBar) {
     activityBar_->setValue(activityBar + 1);
     if (tray_) tray_->setIcon(ActivityIcon(trayPicture));
 }

@@ -9,6 +9,7 @@
 #include "app/TreeView.h"
 #include "base/Files.h"
 #include "base/LangText.h"
+#include "link/PanelLink.h"
 #include "shell/TreeRules.h"
 #include "tests/support/LangTextsGuard.h"
 
@@ -194,6 +195,24 @@ TEST_F(MainWindowWithFile, PdfDocumentationIsWrittenOrRefusedWithText1135) {
     EXPECT_FALSE(window_->WritePdf("/nonexistent/folder/doc.pdf"));
     EXPECT_TRUE(LastMessage().startsWith(QString::fromStdString(LangText(1135))));
     EXPECT_FALSE(std::filesystem::exists("/nonexistent/folder/doc.pdf"));
+}
+
+// The activity bar steps while polls arrive: a step shows at once, a burst within the
+// repaint interval only when the interval ends, as its latest step.
+TEST_F(MainWindowWithFile, ActivityBarStepsWhilePollsArrive) {
+    auto* bar = window_->findChild<QProgressBar*>("Activity");
+    ASSERT_TRUE(bar);
+    link::PanelLink* link = window_->Link();
+    ASSERT_TRUE(link);
+    const int before = bar->value();
+    for (int i = 0; i < 20 && bar->value() == before; ++i) {
+        link->BytesReceived(std::vector<uint8_t>{link::kPoll});
+    }
+    const int shown = bar->value();
+    ASSERT_NE(shown, before);
+    link->BytesReceived(std::vector<uint8_t>(20, link::kPoll));
+    EXPECT_EQ(bar->value(), shown);  // no event loop ran: still the first step
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() != shown, 5000);
 }
 
 }  // namespace
