@@ -1,11 +1,12 @@
 // merlux-cli info FILE: a readable summary of a programming file: panel, project, lines,
 // element counts per type, groups, links, outputs, controls and alarm devices.
-#include <map>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "Command.h"
 #include "base/CodePage.h"
+#include "model/LoadChecks.h"
 #include "model/ProgrammingFile.h"
 
 namespace merlux::cli {
@@ -19,9 +20,11 @@ void Row(std::ostream& out, const std::string& label, const std::string& value) 
 void PrintInfo(const Installation& m, std::ostream& out) {
     const HeaderValues& h = m.header;
     out << "Programmierdatei " << m.path.string() << "\n";
-    Row(out, "Zentrale:", (h.panelType.empty() ? "(unbekannter Typ " + std::to_string(h.panelTypeByte) + ")"
-                                               : h.panelType) +
-                              ", Dateiversion " + std::to_string(h.fileVersion));
+    if (const std::string odd = FileOddity(m); !odd.empty()) Row(out, "Achtung:", odd);
+    Row(out, "Zentrale:",
+        (h.panelType.empty() ? "(unbekannter Typ " + std::to_string(h.panelTypeByte) + ")"
+                             : h.panelType) +
+            ", Dateiversion " + std::to_string(h.fileVersion));
     Row(out, "Projekt:", h.installationName);
     Row(out, "Erste Meldergruppe:", std::to_string(h.groupBase));
     Row(out, "Erste Steuerung:", std::to_string(h.controlBase + 1));
@@ -51,16 +54,18 @@ void PrintInfo(const Installation& m, std::ostream& out) {
         if (!longName.empty()) name += " (" + longName + ")";
         Row(out, name + ":", std::to_string(count));
     }
-    Row(out, "Elemente gesamt:", std::to_string(m.elementTotal) + " gezählt, " +
-                                     std::to_string(m.elements.size()) + " auf den Linien");
+    Row(out, "Elemente gesamt:",
+        std::to_string(m.elementTotal) + " gezählt, " + std::to_string(m.elements.size()) +
+            " auf den Linien");
     Row(out, "Elemente MG 000:", std::to_string(m.ungrouped));
 
     out << "\nAnlage\n";
-    Row(out, "Meldergruppen:", std::to_string(m.usedGroups) + " belegt, " +
-                                   std::to_string(m.freeGroups.size()) + " frei");
+    Row(out, "Meldergruppen:",
+        std::to_string(m.usedGroups) + " belegt, " + std::to_string(m.freeGroups.size()) + " frei");
     Row(out, "Steuerverknüpfungen:", std::to_string(m.linkCount));
-    Row(out, "Ausgänge:", std::to_string(m.outputs.size()) + " (davon Elementausgänge " +
-                              std::to_string(m.elementOutputs.size()) + ")");
+    Row(out, "Ausgänge:",
+        std::to_string(m.outputs.size()) + " (davon Elementausgänge " +
+            std::to_string(m.elementOutputs.size()) + ")");
     int controls = 0, alarms = 0, manual = 0;
     for (const ControlRow& c : m.controls) controls += c.kind != 0;
     for (const ControlRow& a : m.alarms) alarms += a.kind == 1;
@@ -68,8 +73,9 @@ void PrintInfo(const Installation& m, std::ostream& out) {
     Row(out, "Steuerungen:", std::to_string(controls) + " mit Ausgängen");
     Row(out, "Alarmierungen:", std::to_string(alarms) + " mit Ausgängen");
     Row(out, "Manuelle Alarmierungen:", std::to_string(manual));
-    Row(out, "Zeitprogramm:", std::to_string(m.timeProgram.entries.size()) + " Einträge" +
-                                  (m.timeProgram.complete ? "" : " (ohne Endemarke)"));
+    Row(out, "Zeitprogramm:",
+        std::to_string(m.timeProgram.entries.size()) + " Einträge" +
+            (m.timeProgram.complete ? "" : " (ohne Endemarke)"));
     Row(out, "Melderliste:", std::to_string(m.detectorList.size()) + " Melder");
 }
 

@@ -11,7 +11,7 @@
 namespace merlux::cli {
 namespace {
 
-constexpr const char* kUsage = "summertime --year Y [--folder DIR] [FILE...]";
+constexpr const char* kUsage = "summertime --year Y [--force] [--folder DIR] [FILE...]";
 
 int UsageError(const std::string& why) {
     std::cerr << "merlux-cli summertime: " << why << "\nUsage: merlux-cli " << kUsage << "\n";
@@ -32,11 +32,14 @@ int Run(const std::vector<std::string>& args) {
     std::optional<std::string> yearText;
     std::optional<std::string> folder;
     std::vector<std::string> files;
+    SummerWriteOptions options;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
+        } else if (!optionsEnded && a == "--force") {
+            options.anySize = true;
         } else if (!optionsEnded && (a == "--year" || a == "--folder")) {
             if (i + 1 >= args.size()) return UsageError(a + " needs a value");
             (a == "--year" ? yearText : folder) = args[++i];
@@ -78,13 +81,15 @@ int Run(const std::vector<std::string>& args) {
             std::cout << r.message << std::endl;
         } else {
             failed = true;
-            std::cerr << "Fehler: " << r.message << std::endl;
+            std::cerr << "Fehler: " << r.message
+                      << (r.wrongSize ? " (--force schreibt trotzdem)" : "") << std::endl;
         }
     };
-    for (const std::string& file : files) report(WriteSummerTable(file, *block));
+    for (const std::string& file : files) report(WriteSummerTable(file, *block, options));
     if (folder) {
         const SummerBatchResult batch = WriteSummerTableBatch(
-            *folder, *block, [&](const SummerWriteResult& r, size_t, size_t) { report(r); });
+            *folder, *block, [&](const SummerWriteResult& r, size_t, size_t) { report(r); },
+            options);
         if (!batch.error.empty()) {
             failed = true;
             std::cerr << "Fehler: " << batch.error << std::endl;

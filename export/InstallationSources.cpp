@@ -4,6 +4,7 @@
 
 #include "base/LangText.h"
 #include "base/Text.h"
+#include "model/LoadChecks.h"
 
 namespace merlux {
 
@@ -92,7 +93,7 @@ std::vector<std::string> DetectorQuiescentTexts(const Installation& m) {
 
 XmlExportInput XmlInputFromInstallation(const Installation& m) {
     XmlExportInput in;
-    in.elementCount = m.elementTotal;
+    in.elementCount = DetectorPointCount(m);
     for (const auto& p : m.places) {
         if (p.place >= 1 && p.place <= 12) in.placeType[static_cast<size_t>(p.place - 1)] = p.type;
     }

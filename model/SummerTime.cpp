@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "base/Text.h"
+#include "model/ProgImage.h"
+#include "model/ProgrammingFile.h"
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -159,7 +161,15 @@ std::array<uint8_t, kSummerTableSize> SummerTableBytes(const SummerBlock& block)
     return bytes;
 }
 
-SummerWriteResult WriteSummerTable(const fs::path& path, const SummerBlock& block) {
+fs::path SummerBackupPath(const fs::path& path) {
+    fs::path bak = path;
+    bak.replace_extension(".bak");
+    if (bak == path) bak += ".bak";
+    return bak;
+}
+
+SummerWriteResult WriteSummerTable(const fs::path& path, const SummerBlock& block,
+                                   const SummerWriteOptions& options) {
     SummerWriteResult result;
     result.path = path;
     auto fail = [&](const std::string& why) {
@@ -199,9 +209,30 @@ SummerWriteResult WriteSummerTable(const fs::path& path, const SummerBlock& bloc
         return fail("Datei beschädigt oder falsches Format!");
     }
 
+    // A file the program itself would not open is no programming file, whatever its name:
+    // writing 60 bytes into a readme or random data only damages it further.
+    if (!OpenProgrammingFile(path).Ok()) {
+        return fail(
+            "Datei beschädigt oder falsches Format! (keine Programmierdatei, nicht "
+            "geändert)");
+    }
+    if (size != static_cast<long>(kImageSize) && !options.anySize) {
+        result.wrongSize = true;
+        return fail("Datei ist " + std::to_string(size) + " Bytes groß, eine Programmierdatei " +
+                    std::to_string(kImageSize) + "; nicht geändert");
+    }
+
     std::array<uint8_t, kSummerTableSize> before{};
     if (!ReadAt(f, kSummerTableOffset, before.data(), before.size())) {
         return fail("Datei nicht lesbar");
+    }
+
+    const fs::path backup = SummerBackupPath(path);
+    std::error_code copyEc;
+    fs::copy_file(path, backup, fs::copy_options::overwrite_existing, copyEc);
+    if (copyEc) {
+        return fail("Sicherungskopie " + backup.filename().string() + " nicht geschrieben (" +
+                    copyEc.message() + "), Datei nicht geändert");
     }
 
     const auto bytes = SummerTableBytes(block);
@@ -232,7 +263,8 @@ SummerWriteResult WriteSummerTable(const fs::path& path, const SummerBlock& bloc
     return result;
 }
 
-SummerWriteResult WriteSummerTable(const fs::path& path, int firstYear) {
+SummerWriteResult WriteSummerTable(const fs::path& path, int firstYear,
+                                   const SummerWriteOptions& options) {
     const auto block = ChooseSummerBlock(firstYear);
     if (!block) {
         SummerWriteResult result;
@@ -243,7 +275,7 @@ SummerWriteResult WriteSummerTable(const fs::path& path, int firstYear) {
                          std::to_string(kSummerFirstYearMax) + ")";
         return result;
     }
-    return WriteSummerTable(path, *block);
+    return WriteSummerTable(path, *block, options);
 }
 
 std::vector<fs::path> ListProgrammingFiles(const fs::path& folder, std::string* error) {
@@ -287,7 +319,8 @@ int SummerBatchResult::Failed() const { return static_cast<int>(files.size()) - 
 
 SummerBatchResult WriteSummerTableBatch(
     const fs::path& folder, const SummerBlock& block,
-    const std::function<void(const SummerWriteResult&, size_t, size_t)>& progress) {
+    const std::function<void(const SummerWriteResult&, size_t, size_t)>& progress,
+    const SummerWriteOptions& options) {
     SummerBatchResult batch;
     const auto files = ListProgrammingFiles(folder, &batch.error);
     if (!batch.error.empty()) return batch;
@@ -296,7 +329,7 @@ SummerBatchResult WriteSummerTableBatch(
         return batch;
     }
     for (const fs::path& file : files) {
-        batch.files.push_back(WriteSummerTable(file, block));
+        batch.files.push_back(WriteSummerTable(file, block, options));
         if (progress) progress(batch.files.back(), batch.files.size(), files.size());
     }
     return batch;

@@ -85,16 +85,33 @@ struct SummerWriteResult {
     std::filesystem::path path;
     bool ok = false;
     std::string message;  // the confirmation, or why nothing (or not all) was written
+    // Refused only because the file is not exactly 250000 bytes: the caller may ask the
+    // user and write again with `SummerWriteOptions::anySize`.
+    bool wrongSize = false;
 };
+
+struct SummerWriteOptions {
+    // Write into a file that the loader opens but that is not exactly 250000 bytes long.
+    bool anySize = false;
+};
+
+// The backup the writer keeps beside `path` before it writes: NAME.bak (NAME.bak.bak for a
+// file that is itself called NAME.bak).
+std::filesystem::path SummerBackupPath(const std::filesystem::path& path);
 
 // Writes the block into the file at `path`, touching only offsets 12578 to 12637. Refuses
 // a missing or unreadable file, one that is not a regular file, one shorter than 12638
-// bytes and one whose bytes 2 to 5 are all 0; never creates, extends or truncates a file.
-// After writing, the bytes are read back and compared; a mismatch is a failure.
-SummerWriteResult WriteSummerTable(const std::filesystem::path& path, const SummerBlock& block);
+// bytes, one whose bytes 2 to 5 are all 0, one the loader does not open as a programming
+// file, and (unless `options.anySize`) one that is not exactly 250000 bytes; never creates,
+// extends or truncates it. Before writing, the previous content is copied to
+// `SummerBackupPath`; without that copy nothing is written. After writing, the bytes are
+// read back and compared; a mismatch is a failure.
+SummerWriteResult WriteSummerTable(const std::filesystem::path& path, const SummerBlock& block,
+                                   const SummerWriteOptions& options = {});
 // The same with the block chosen from `firstYear`; a year outside the offered range is
 // refused before the file is opened.
-SummerWriteResult WriteSummerTable(const std::filesystem::path& path, int firstYear);
+SummerWriteResult WriteSummerTable(const std::filesystem::path& path, int firstYear,
+                                   const SummerWriteOptions& options = {});
 
 // The programming files of a folder for the batch: every regular file whose extension is
 // ".big" in any case, sorted by name (case ignored). Empty when the folder cannot be read;
@@ -113,6 +130,7 @@ struct SummerBatchResult {
 // that fails does not stop the others. `progress` (optional) is told after each file.
 SummerBatchResult WriteSummerTableBatch(
     const std::filesystem::path& folder, const SummerBlock& block,
-    const std::function<void(const SummerWriteResult&, size_t done, size_t total)>& progress = {});
+    const std::function<void(const SummerWriteResult&, size_t done, size_t total)>& progress = {},
+    const SummerWriteOptions& options = {});
 
 }  // namespace merlux

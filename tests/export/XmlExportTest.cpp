@@ -8,8 +8,11 @@
 #include "ToolRun.h"
 #include "base/CodePage.h"
 #include "base/PeStrings.h"
+#include "export/InstallationSources.h"
 #include "export/XmlExport.h"
 #include "export/XmlWriter.h"
+#include "model/LoadChecks.h"
+#include "model/ProgrammingFile.h"
 #include "tools/langtool/PeStringLibrary.h"
 
 namespace merlux {
@@ -141,6 +144,31 @@ TEST(ExportXml, DevicesSkipGroupZeroAndStopAt3000) {
     EXPECT_NE(points[2].find("devtype=\"\""), std::string::npos);
     in.elementCount = 2;
     EXPECT_EQ(Points(BuildXmlExport(in, &lang)).size(), 2u) << "n bounds the entries read";
+}
+
+TEST(ExportXml, EveryDetectorOfTheExamplesBecomesADevicePoint) {
+    // Elements of types outside the type classes stand in groups too: the volmar3000
+    // example has such elements, so the type-class total is smaller than its list.
+    const auto lang = German();
+    bool uncountedSeen = false;
+    for (const char* name : {"volmar1000.big", "volmar3000.big", "maximal.big"}) {
+        const auto r =
+            OpenProgrammingFile(std::filesystem::path(MERLUX_SOURCE_DIR) / "examples" / name);
+        ASSERT_TRUE(r.Ok()) << name;
+        const Installation& m = *r.installation;
+        XmlExportInput in = XmlInputFromInstallation(m);
+        in.zones = in.outputs = in.loopComputers = false;
+        size_t devices = 0;
+        for (const auto& p : Points(BuildXmlExport(in, &lang))) {
+            devices += p.find("lang1=\"Zone-") != std::string::npos;
+        }
+        size_t withGroup = 0;
+        for (const auto& d : m.detectorList) withGroup += d.group != 0;
+        EXPECT_EQ(devices, std::min<size_t>(withGroup, 3000)) << name;
+        EXPECT_EQ(DetectorPointCount(m), static_cast<int>(withGroup)) << name;
+        uncountedSeen |= m.elementTotal < static_cast<int>(withGroup);
+    }
+    EXPECT_TRUE(uncountedSeen) << "no example with uncounted types in groups";
 }
 
 TEST(ExportXml, ZonesFollowTheGroupBase) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Recorder.h"
+#include "base/LangText.h"
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
 #include "model/OverviewTrees.h"
@@ -122,6 +123,48 @@ TEST_F(LinkVirtualWire, ReconnectRunsTheHandshakeAgain) {
     FireRoundTrip(9);
 }
 
+TEST_F(LinkVirtualWire, ThePanelReportsItsStateAgainAfterAReconnect) {
+    Online();
+    for (const char* event :
+         {"fire 12 9", "fault 12 4 on", "disable element 12 3", "disable group 14"}) {
+        ASSERT_EQ(line->PanelCommand(event), "") << event;
+        line->Run(300);
+    }
+    auto entries = [&] {
+        std::vector<std::string> all;
+        for (const auto& c : pc().Live().Tree().Categories()) {
+            for (const auto& e : c.entries) all.push_back(c.key + ": " + e.key);
+        }
+        return all;
+    };
+    line->Run(3000);
+    pc().ConnectButton();
+    ASSERT_TRUE(line->RunUntil([&] { return pc().State() == LinkState::Closed; }, 1000));
+    line->Run(2000);
+    Online();
+    line->Run(1000);
+    const std::vector<std::string> held = {"Abschaltungen: AM014", "AbschaltungenE: EA12003",
+                                           "StörungenE: SE012/004", "FeuerE: FE012/009"};
+    EXPECT_EQ(entries(), held) << "the state tree shows the panel's state again";
+}
+
+TEST_F(LinkVirtualWire, PanelFileNameAgreesUnlessToldOtherwise) {
+    facts.filePath = "/examples/demo3000.big";
+    model.path = "/examples/demo3000.big";
+    line = std::make_unique<VirtualLine>(model, facts);
+    line->Pc().Subscribe(&rec);
+    Online();
+    EXPECT_EQ(pc().Values().panelFileName, "DEMO3000");
+    EXPECT_TRUE(rec.mismatches.empty()) << "an eight-letter name agrees with the panel's";
+
+    line = std::make_unique<VirtualLine>(model, facts);
+    line->Panel().SetFileBaseName("training.big");
+    line->Pc().Subscribe(&rec);
+    Online();
+    EXPECT_EQ(pc().Values().panelFileName, "TRAINING");
+    EXPECT_EQ(rec.mismatches.size(), 1u);
+}
+
 TEST_F(LinkVirtualWire, MismatchedFileIsReportedAndTheLinkGoesOn) {
     facts.filePath = "/home/tech/other.big";
     Online();
@@ -175,7 +218,10 @@ class LinkVirtualWireExample : public ::testing::Test,
     void EventMemory(const service::EventMemoryAnswer& a) override {
         if (a.phase == service::EventMemoryAnswer::Phase::Start) events = a.events;
     }
-    void ElementState(const std::string& e, const std::string&) override { element = e; }
+    void ElementState(const std::string& e, const std::string& s) override {
+        element = e;
+        elementState = s;
+    }
     bool Run(const std::function<bool()>& done) { return line->RunUntil(done, 10000); }
 
     merlux::Installation model;
@@ -186,7 +232,7 @@ class LinkVirtualWireExample : public ::testing::Test,
     std::map<service::AnswerKind, int> answers;
     service::QuiescentAnswer quiescent;
     std::pair<int, int> textOwner;
-    std::string text, element;
+    std::string text, element, elementState;
     long events = -1;
 };
 
@@ -233,9 +279,27 @@ TEST_F(LinkVirtualWireExample, ServiceRequestsAreAnsweredFromTheFile) {
     services.Send(EventMemoryRead());
     ASSERT_TRUE(Run([&] { return events == 2; }));
 
+    for (int n = 1031; n <= 1046; ++n) LangTexts().Set(n, "[" + std::to_string(n) + "]");
     pc.Send(ElementStateRequest(e->groupRaw, e->number));
     ASSERT_TRUE(Run([&] { return !element.empty(); }));
     EXPECT_EQ(element, e->addr);
+    EXPECT_EQ(elementState, "[1031]");  // Normal
+
+    // "Zustand" answers what the panel holds for the element.
+    const std::string address = std::to_string(e->groupNumber) + " " + std::to_string(e->number);
+    struct Step {
+        std::string command, state;
+    };
+    for (const Step& step : {Step{"disable element " + address, "[1035]"},  // Abgeschaltet
+                             Step{"fault " + address + " on", "[1034]"},    // Störung
+                             Step{"fire " + address, "[1032]"}}) {          // Feuer
+        ASSERT_EQ(line->PanelCommand(step.command), "") << step.command;
+        element.clear();
+        pc.Send(ElementStateRequest(e->groupRaw, e->number));
+        ASSERT_TRUE(Run([&] { return !element.empty(); }));
+        EXPECT_EQ(elementState, step.state) << step.command;
+    }
+    for (int n = 1031; n <= 1046; ++n) LangTexts().Set(n, "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ModelFixture.h"
 #include "model/Decoders.h"
+#include "model/LoadChecks.h"
 
 namespace merlux {
 namespace {
@@ -45,6 +46,35 @@ TEST_F(LoaderTest, ShortFileReadsZeroFilledLongFileIsCut) {
     r = OpenProgrammingFile(Write("long.big", longFile));
     ASSERT_TRUE(r.Ok());
     EXPECT_EQ(r.installation->header.installationName, "Süd");
+}
+
+TEST_F(LoaderTest, OddFilesOpenButSayWhatIsOdd) {
+    const auto good = Build();
+    auto unknownType = good;
+    unknownType[o::kPanelType] = 7;
+    auto longFile = good;
+    longFile.resize(250001, 0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::vector<std::string> says;  // empty: nothing odd
+    };
+    const std::vector<Case> cases = {
+        {"sound file", good, {}},
+        {"ten bytes", std::vector<uint8_t>(10, 0x03), {"unvollständig", "10 von 250000"}},
+        {"one byte too many", longFile, {"zu groß", "250001 Bytes"}},
+        {"unknown panel type", unknownType, {"Zentralentyp (7) ist unbekannt"}},
+    };
+    for (const Case& c : cases) {
+        const LoadResult r = OpenProgrammingFile(Write("odd.big", c.bytes));
+        ASSERT_TRUE(r.Ok()) << c.what << ": odd files still open";
+        const std::string odd = FileOddity(*r.installation);
+        EXPECT_EQ(odd.empty(), c.says.empty()) << c.what << ": " << odd;
+        for (const auto& part : c.says) {
+            EXPECT_NE(odd.find(part), std::string::npos) << c.what << ": " << odd;
+        }
+    }
+    EXPECT_EQ(FileOddity(Installation::Empty()), "") << "no file, nothing odd";
 }
 
 TEST_F(LoaderTest, RejectedFilesReportText85AndTheTablesTheyReset) {
@@ -149,12 +179,24 @@ TEST_F(LoaderTest, HeaderValues) {
     const Case cases[] = {
         {"group base 00 01", {{o::kGroupBase, {0, 1}}}, "", 1, 0, 0, kVolmar3000, 12},
         {"group base 01 00", {{o::kGroupBase, {1, 0}}}, "", 256, 0, 0, kVolmar3000, 12},
-        {"control base 00 01", {{o::kControlBase, {0, 1}}, {o::kAlarmBase, {0, 0x65}}}, "", 1, 0,
-         100, kVolmar3000, 12},
+        {"control base 00 01",
+         {{o::kControlBase, {0, 1}}, {o::kAlarmBase, {0, 0x65}}},
+         "",
+         1,
+         0,
+         100,
+         kVolmar3000,
+         12},
         {"panel type 0", {{o::kPanelType, {0}}}, "", 1, 0, 0, kVolmar1000, 4},
         {"panel type 2 on the first file", {{o::kPanelType, {2}}}, "", 1, 0, 0, "", 12},
-        {"panel type 2 after a Volmar 1000", {{o::kPanelType, {2}}}, kVolmar1000, 1, 0, 0,
-         kVolmar1000, 4},
+        {"panel type 2 after a Volmar 1000",
+         {{o::kPanelType, {2}}},
+         kVolmar1000,
+         1,
+         0,
+         0,
+         kVolmar1000,
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -45,9 +45,11 @@ class CliSummertimeTest : public ::testing::Test {
         return p;
     }
 
-    static Bytes Good() {
-        Bytes b(250000, 0x5A);
+    // Filled with a marker byte; the place records hold no lines, so the loader opens it.
+    static Bytes Good(size_t size = 250000) {
+        Bytes b(size, 0x5A);
         b[2] = 4;
+        std::fill(b.begin() + 4, b.begin() + 4 + 12 * 9, 0);
         return b;
     }
 
@@ -121,12 +123,42 @@ TEST_F(CliSummertimeTest, FolderBatchWritesEveryProgrammingFile) {
     EXPECT_EQ(ReadWholeFile(dir_ / "panels/one.big"), WithTable(Good(), 2004));
     EXPECT_EQ(ReadWholeFile(dir_ / "panels/TWO.BIG"), WithTable(Good(), 2004));
     EXPECT_EQ(ReadWholeFile(dir_ / "panels/keep.bak"), Good());
+    EXPECT_EQ(ReadWholeFile(dir_ / "panels/one.bak"), Good()) << "previous content kept";
 
     fs::create_directory(dir_ / "empty");
     const testing::ProcessResult none =
         Cli({"--year", "2004", "--folder", (dir_ / "empty").string()});
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_NE(none.err.find("*.big"), std::string::npos) << none.err;
+}
+
+}  // namespace
+}  // namespace merlux
+
+namespace merlux {
+namespace {
+
+TEST_F(CliSummertimeTest, RefusesWhatInfoRefusesAndWrongSizesUnlessForced) {
+    std::string text;
+    while (text.size() < 250000) text += "Installationsbeschreibung Gebaeude A, Stand 2024.\n";
+    text.resize(250000);
+    const fs::path textFile = Put("readme.big", Bytes(text.begin(), text.end()));
+    const fs::path longFile = Put("long.big", Good(250100));
+    const CliRun r = Cli({"--year", "2030", textFile.string(), longFile.string()});
+    EXPECT_EQ(r.rc, 2) << r.out << r.err;
+    EXPECT_NE(r.out.find("0 von 2 Dateien aktualisiert."), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(textFile.string() + ": Datei beschädigt oder falsches Format!"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("--force"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadWholeFile(textFile), Bytes(text.begin(), text.end()));
+    EXPECT_EQ(ReadWholeFile(longFile), Good(250100));
+    EXPECT_FALSE(fs::exists(dir_ / "readme.bak"));
+
+    const CliRun forced = Cli({"--force", "--year", "2030", textFile.string(), longFile.string()});
+    EXPECT_EQ(forced.rc, 2) << "--force does not make a text file a programming file";
+    EXPECT_EQ(ReadWholeFile(textFile), Bytes(text.begin(), text.end()));
+    EXPECT_EQ(ReadWholeFile(longFile), WithTable(Good(250100), 2030));
 }
 
 }  // namespace

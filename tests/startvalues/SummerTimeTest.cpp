@@ -121,14 +121,26 @@ class SummerWriterTest : public ::testing::Test {
         fs::remove_all(dir_, ec);
     }
 
-    // A programming file with noise everywhere, so a stray write anywhere shows.
+    // A programming file with noise everywhere, so a stray write anywhere shows; the line
+    // counts of the place records are kept small so the loader accepts it.
     static Bytes Noise(size_t size, uint32_t seed = 7) {
         std::mt19937 rng(seed);
         Bytes b(size);
         for (auto& x : b) x = static_cast<uint8_t>(rng());
         if (size > 2) b[2] = 3;
+        for (size_t i = kLineCountsFrom; i < kLineCountsTo && i < size; ++i) b[i] &= 0x0F;
         return b;
     }
+    // Pure random bytes: no programming file, as the loader sees it.
+    static Bytes Garbage(size_t size) {
+        std::mt19937 rng(99);
+        Bytes b(size);
+        for (auto& x : b) x = static_cast<uint8_t>(rng());
+        b[2] = 3;
+        for (size_t i = kLineCountsFrom + 1; i < kLineCountsTo; i += 2) b[i] |= 0x80;
+        return b;
+    }
+    static constexpr size_t kLineCountsFrom = 4, kLineCountsTo = 4 + 12 * 9;
 
     fs::path Put(const std::string& name, const Bytes& bytes) {
         const fs::path p = dir_ / name;
@@ -154,8 +166,18 @@ TEST_F(SummerWriterTest, WritesExactlyTheSixtyBytes) {
     for (size_t size : {size_t{250000}, size_t{12638}, size_t{300000}}) {
         const Bytes before = Noise(size);
         const fs::path p = Put("prog.big", before);
-        const SummerWriteResult r = WriteSummerTable(p, block);
+        fs::remove(dir_ / "prog.bak");
+        if (size != 250000) {
+            const SummerWriteResult refused = WriteSummerTable(p, block);
+            EXPECT_FALSE(refused.ok) << size;
+            EXPECT_TRUE(refused.wrongSize) << refused.message;
+            EXPECT_NE(refused.message.find(std::to_string(size) + " Bytes"), std::string::npos);
+            EXPECT_EQ(Read(p), before) << "a file of the wrong size is written only when asked";
+            EXPECT_FALSE(fs::exists(dir_ / "prog.bak"));
+        }
+        const SummerWriteResult r = WriteSummerTable(p, block, {.anySize = true});
         EXPECT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(Read(dir_ / "prog.bak"), before) << "the previous content is kept";
         EXPECT_EQ(r.message, "Sommerzeiten in Datei: " + p.string() + " aktualisiert!");
         const Bytes after = Read(p);
         ASSERT_EQ(after.size(), size) << "file size changed";
@@ -191,30 +213,30 @@ TEST_F(SummerWriterTest, RefusesBadFilesAndLeavesThemAsTheyWere) {
     };
     Bytes zeroHeader = Noise(250000);
     std::fill(zeroHeader.begin() + 2, zeroHeader.begin() + 6, 0);
+    Bytes versionZero = Noise(250000);
+    versionZero[2] = 0;
+    std::string texts = "Liesmich\r\nDies ist keine Programmierdatei.\r\n";
+    while (texts.size() < 250000) texts += texts;
+    texts.resize(250000);
+    const Bytes textFile(texts.begin(), texts.end());
     const std::vector<Case> cases = {
         {"short by one byte", Noise(12637), "12637 Bytes"},
         {"tiny", Noise(3), "Datei beschädigt oder falsches Format!"},
         {"empty", Bytes{}, "0 Bytes"},
         {"bytes 2 to 5 zero", zeroHeader, "Datei beschädigt oder falsches Format!"},
+        {"version byte zero", versionZero, "keine Programmierdatei"},
+        {"text files", textFile, "keine Programmierdatei"},
+        {"random bytes", Garbage(250000), "keine Programmierdatei"},
     };
     for (const Case& c : cases) {
         const fs::path p = Put("bad.big", c.bytes);
-        const SummerWriteResult r = WriteSummerTable(p, block);
+        const SummerWriteResult r = WriteSummerTable(p, block, {.anySize = true});
+        EXPECT_FALSE(fs::exists(dir_ / "bad.bak")) << c.what << ": no backup of a refused file";
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_NE(r.message.find(c.message), std::string::npos) << c.what << ": " << r.message;
         EXPECT_NE(r.message.find(p.string()), std::string::npos) << "message names the file";
         EXPECT_EQ(Read(p), c.bytes) << c.what << ": file changed";
     }
-}
-
-TEST_F(SummerWriterTest, VersionByteZeroWithOtherHeaderBytesIsStillWritten) {
-    // Only all four bytes 2 to 5 being 0 marks a broken file for the writer.
-    Bytes before = Noise(250000);
-    std::fill(before.begin() + 2, before.begin() + 6, 0);
-    before[4] = 1;
-    const fs::path p = Put("v0.big", before);
-    EXPECT_TRUE(WriteSummerTable(p, *ChooseSummerBlock(2004)).ok);
-    EXPECT_EQ(Read(p), WithTable(before, *ChooseSummerBlock(2004)));
 }
 
 TEST_F(SummerWriterTest, RefusesReadOnlyMissingAndNonFiles) {
@@ -249,6 +271,7 @@ TEST_F(SummerWriterTest, BatchWritesEveryBigFileAndReportsEach) {
     Put("c.Big", good);
     Put("short.big", Noise(5000));
     Put("zero.big", zeroHeader);
+    Put("readme.big", Bytes(20000, ' '));
     Put("backup.bak", good);
     Put("notes.txt", good);
     Put("big", good);
@@ -263,14 +286,16 @@ TEST_F(SummerWriterTest, BatchWritesEveryBigFileAndReportsEach) {
     EXPECT_TRUE(batch.error.empty()) << batch.error;
     std::vector<std::string> names;
     for (const auto& r : batch.files) names.push_back(r.path.filename().string());
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"A.big", "b.BIG", "c.Big", "short.big", "zero.big"}));
-    EXPECT_EQ(progress.front(), "A.big 1/5");
-    EXPECT_EQ(progress.back(), "zero.big 5/5");
+    EXPECT_EQ(names, (std::vector<std::string>{"A.big", "b.BIG", "c.Big", "readme.big", "short.big",
+                                               "zero.big"}));
+    EXPECT_EQ(progress.front(), "A.big 1/6");
+    EXPECT_EQ(progress.back(), "zero.big 6/6");
     EXPECT_EQ(batch.Written(), 3);
-    EXPECT_EQ(batch.Failed(), 2);
+    EXPECT_EQ(batch.Failed(), 3);
     for (const auto& r : batch.files) {
-        const bool shouldFail = r.path.filename() == "short.big" || r.path.filename() == "zero.big";
+        const bool shouldFail = r.path.filename() == "short.big" ||
+                                r.path.filename() == "zero.big" ||
+                                r.path.filename() == "readme.big";
         EXPECT_EQ(r.ok, !shouldFail) << r.path << ": " << r.message;
         EXPECT_NE(r.message.find(r.path.string()), std::string::npos) << r.message;
     }
@@ -278,6 +303,8 @@ TEST_F(SummerWriterTest, BatchWritesEveryBigFileAndReportsEach) {
         EXPECT_EQ(Read(dir_ / name), WithTable(good, block)) << name;
     }
     EXPECT_EQ(Read(dir_ / "zero.big"), zeroHeader);
+    EXPECT_EQ(Read(dir_ / "readme.big"), Bytes(20000, ' '));
+    EXPECT_EQ(Read(dir_ / "A.bak"), good);
     for (const char* name : {"backup.bak", "notes.txt", "big"}) {
         EXPECT_EQ(Read(dir_ / name), good) << name << " is not a programming file";
     }

@@ -68,9 +68,16 @@ const char* SimPanel::Usage() {
            "faults: fault bad-checksum N | fault truncate N | fault reject N | fault silence MS\n";
 }
 
+void SimPanel::SetFileBaseName(const std::string& name) {
+    std::string stem = name;
+    if (stem.size() > 4 && ToUpperLatin1(stem.substr(stem.size() - 4)) == ".BIG") {
+        stem.resize(stem.size() - 4);
+    }
+    fileBase_ = ToUpperLatin1(stem.substr(0, 8));
+}
+
 SimPanel::SimPanel(const Installation& model, Sink toPc) : model_(model), toPc_(std::move(toPc)) {
-    const std::string name = model_.path.stem().string();
-    fileBase_ = ToUpperLatin1(name.substr(0, 8));
+    SetFileBaseName(model_.path.stem().string());
     // The memory a panel in service already holds.
     memory_.push_back({"Feuer 001/005", "14:03 12.12.26"});
     memory_.push_back({"Störung 002/001", "14:05 12.12.26"});
@@ -351,6 +358,28 @@ void SimPanel::ShowFront() {
 
 // LED states from what is active: fire (with the call of the fire brigade), fault,
 // disablement, inspection, day mode, in operation.
+void SimPanel::ReportHeldState() {
+    // A panel keeps its state while no PC is there and reports it to the next one, so the
+    // PC's state tree shows what the panel holds, not a clean slate.
+    auto u8 = [](long v) { return static_cast<uint8_t>(v); };
+    for (const auto& [index, off] : groupOff_) Report(0xB2, {u8(index), 0, 0xFE});
+    for (long k : disabledElements_) Report(0xB2, {u8(GroupIndex(k / 256)), u8(k % 256), 0xFE});
+    for (long g : inspections_) Report(0xB3, {u8(GroupIndex(g)), 0, 0x02});
+    for (long k : faults_) Report(0x92, {u8(GroupIndex(k / 256)), u8(k % 256), 0x01});
+    for (long k : fires_) Report(0x80, {u8(GroupIndex(k / 256)), u8(k % 256), 0x01});
+}
+
+uint8_t SimPanel::ElementStateCode(uint8_t groupIndex, uint8_t element) const {
+    if (!ElementOf(groupIndex, element)) return 0x3F;  // unknown state: no such element
+    const long shown = model_.header.GroupNumber(groupIndex);
+    const long key = shown * 256 + element;
+    if (fires_.contains(key)) return 0x21;
+    if (faults_.contains(key)) return 0x26;
+    if (disabledElements_.contains(key) || groupOff_.contains(groupIndex)) return 0x27;
+    if (inspections_.contains(shown)) return 0x41;
+    return 0x00;
+}
+
 void SimPanel::ReportLeds() {
     uint8_t b8 = 0;
     uint8_t b9 = 0x01;  // in operation
@@ -449,6 +478,7 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             if (!initClass && b10 == 255) memory_.clear();
             if (initClass && b10 == 255 && !initialised_) {
                 initialised_ = true;
+                ReportHeldState();
                 ReportLeds();
                 // The panel's texts 0 and 4 (what the PC's status line shows).
                 ReportText(0xF9, {0, 0, 0, 0}, Oem20("Bedienfeld PC aktiv"));
@@ -533,10 +563,24 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
                 } else {
                     groupOff_.erase(b8);
                 }
+            } else if (b9 != 0) {
+                const long key = model_.header.GroupNumber(b8) * 256 + b9;
+                if (b10 == 0xFE) {
+                    disabledElements_.insert(key);
+                } else {
+                    disabledElements_.erase(key);
+                }
             }
             Report(0xB2, {b8, b9, b10});
             break;
         case 0xB3:
+            if (b9 == 0) {
+                if (b10 == 0x02) {
+                    inspections_.insert(model_.header.GroupNumber(b8));
+                } else {
+                    inspections_.erase(model_.header.GroupNumber(b8));
+                }
+            }
             Report(0xB3, {b8, b9, b10});
             break;
         case 0x87:
@@ -544,7 +588,7 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
             Report(0x82, {b8, b9, 0xFF}, false, nowMs + 2000);
             break;
         case 0x62:
-            Report(0x62, {b8, b9, ElementOf(b8, b9) ? uint8_t{0x00} : uint8_t{0x3F}});
+            Report(0x62, {b8, b9, ElementStateCode(b8, b9)});
             break;
         case 0xFD:
             Report(0xFD, {0, b9, b10});

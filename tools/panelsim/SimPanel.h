@@ -50,6 +50,9 @@ class SimPanel {
     // The panel's view of a group's switch state, by index (true = off).
     bool GroupOff(int groupIndex) const { return groupOff_.contains(groupIndex); }
     std::string FileBaseName() const { return fileBase_; }
+    // The file name the panel holds (8 characters, upper case, without ".big"); by default
+    // the stem of the model's file.
+    void SetFileBaseName(const std::string& name);
     // One event of the event memory: its text and "HH:MM DD.MM.YY".
     struct MemoryEvent {
         std::string text;
@@ -91,6 +94,10 @@ class SimPanel {
     std::string CustomerText(int number, int byte9) const;
     void ShowFront();
     void ReportLeds();
+    // After the handshake: every group and element off, inspection, fault and fire held.
+    void ReportHeldState();
+    // The answer to "Zustand" of an element: fire, fault, off, inspection or normal.
+    uint8_t ElementStateCode(uint8_t groupIndex, uint8_t element) const;
     void Remember(const std::string& text);
     void SendEventMemory();
     std::string ClockStamp() const;

@@ -28,10 +28,12 @@ uint64_t NowMs() {
 int Usage() {
     std::fprintf(stderr,
                  "usage: merlux-panelsim --file FILE.big [--script FILE] [--printer]\n"
-                 "                       [--end-with-input]\n"
+                 "                       [--end-with-input] [--panel-file NAME]\n"
                  "Prints the pseudo-terminal to connect to (with --printer a second line: the\n"
                  "panel's printer interface), then reads commands from stdin. With\n"
-                 "--end-with-input the panel ends when stdin ends.\n%s",
+                 "--end-with-input the panel ends when stdin ends. --panel-file gives the\n"
+                 "panel another file name than FILE's (the program then warns of a file\n"
+                 "difference).\n%s",
                  merlux::panelsim::SimPanel::Usage());
     return 1;
 }
@@ -67,7 +69,7 @@ int OpenPty(std::string& device) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    std::string file, script;
+    std::string file, script, panelFile;
     bool printer = false;
     // A program that starts the panel holds its stdin: when that program ends, however
     // it ends (even killed), the kernel closes the pipe and the panel ends with it.
@@ -76,6 +78,8 @@ int main(int argc, char* argv[]) {
         const std::string a = argv[i];
         if (a == "--file" && i + 1 < argc) {
             file = argv[++i];
+        } else if (a == "--panel-file" && i + 1 < argc) {
+            panelFile = argv[++i];
         } else if (a == "--script" && i + 1 < argc) {
             script = argv[++i];
         } else if (a == "--printer") {
@@ -110,6 +114,9 @@ int main(int argc, char* argv[]) {
             [[maybe_unused]] ssize_t n = write(printerMaster, bytes.data(), bytes.size());
         });
     }
+
+    // A name other than the file's: the program then warns of a file difference (training).
+    if (!panelFile.empty()) panel.SetFileBaseName(panelFile);
 
     std::vector<ScriptLine> pending;
     if (!script.empty()) {
