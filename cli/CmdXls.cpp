@@ -1,5 +1,6 @@
-// merlux-cli xls: one table view of a programming file written as a spreadsheet (.xls),
-// as the group-table, control-link, output and detector windows export it.
+// merlux-cli xls: one table view of a programming file written as a spreadsheet (.xls, or
+// .xlsx for today's spreadsheet programs), as the group-table, control-link, output and
+// detector windows export it.
 #include <iostream>
 #include <optional>
 
@@ -7,26 +8,34 @@
 #include "base/LangText.h"
 #include "export/InstallationSources.h"
 #include "export/SheetExport.h"
+#include "export/XlsxSheet.h"
 #include "model/ProgrammingFile.h"
 
 namespace merlux::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "xls FILE.big --table groups|links|outputs|detectors [--deviating] -o OUT.xls";
+    "xls FILE.big --table groups|links|outputs|detectors [--deviating] [--format xls|xlsx] "
+    "-o OUT.xls|OUT.xlsx";
 
 int Usage(const std::string& why) { return UsageError("xls", kUsage, why); }
 
 int Refused(const std::string& why) { return RefusedError("xls", why); }
 
 int RunXls(const std::vector<std::string>& args) {
-    const ParsedArgs parsed = ParseArgs(args, {"--table", "-o"}, {"--deviating"});
+    const ParsedArgs parsed = ParseArgs(args, {"--table", "-o", "--format"}, {"--deviating"});
     if (!parsed.error.empty()) return Usage(parsed.error);
     const std::optional<std::string> file = parsed.file, table = parsed.Value("--table"),
                                      out = parsed.Value("-o");
     const bool deviating = parsed.Has("--deviating");
     if (!table) return Usage("--table is missing");
     if (!out || out->empty()) return Usage("-o OUT.xls is missing");
+    // The file's name decides its format; --format only makes sure of it.
+    if (const auto format = parsed.Value("--format")) {
+        if (*format != "xls" && *format != "xlsx") return Refused("--format takes xls or xlsx");
+        if ((*format == "xlsx") != IsXlsxPath(*out))
+            return Refused("--format " + *format + " needs OUT ending in ." + *format);
+    }
     static const std::map<std::string, std::optional<SheetTable>> kTables = {
         {"groups", SheetTable::DetectorGroups},
         {"links", SheetTable::ControlLinks},

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "export/ExcelFile.h"
+#include "export/XlsxSheet.h"
 
 namespace merlux {
 
@@ -16,8 +17,9 @@ class SheetWriter {
   public:
     SheetWriter() = default;
     // Records go to `sink` instead of a file (tests).
-    explicit SheetWriter(ByteSink& sink) : excel_(sink) {}
+    explicit SheetWriter(ByteSink& sink) : excel_(sink), toSink_(true) {}
 
+    // A name ending in ".xlsx" gives the same sheet as a workbook of today's format.
     void SetFileName(std::filesystem::path path) { path_ = std::move(path); }
     const std::filesystem::path& FileName() const { return path_; }
     // Starts an empty sheet: code page 1252 and two fonts, 0 plain and 1 bold (format
@@ -42,6 +44,9 @@ class SheetWriter {
     void Keep(int result);
 
     ExcelFile excel_;
+    bool toSink_ = false;
+    bool xlsx_ = false;  // this sheet goes to an .xlsx workbook instead
+    XlsxSheet workbook_;
     std::filesystem::path path_;
     std::string firstError_;
     std::function<void(const std::filesystem::path&)> presenter_;

@@ -19,6 +19,17 @@ std::string ExportGrid(SheetTable table, const shell::GridData& grid,
     return ExportTableSheet(table, path.toStdString(), grid.SheetRows(), context).error;
 }
 
+QString AskSheetFile(QWidget* parent, const QString& title, const QString& proposed) {
+    const QString xls = "Excel 97-2003 (*.xls)", xlsx = "Excel (*.xlsx)";
+    QString chosenType = xls;
+    QString file = QFileDialog::getSaveFileName(parent, title, proposed + ".xls", xls + ";;" + xlsx,
+                                                &chosenType);
+    if (file.isEmpty()) return file;
+    if (file.endsWith(".xls", Qt::CaseInsensitive) || file.endsWith(".xlsx", Qt::CaseInsensitive))
+        return file;
+    return file + (chosenType == xlsx ? ".xlsx" : ".xls");
+}
+
 void OfferToOpen(QWidget* parent, const QString& path) {
     if (QApplication::platformName() == "offscreen") return;
     const auto answer = QMessageBox::question(parent, "Merlux", DataWindow::TextOr(1174),
@@ -30,12 +41,10 @@ void ConnectGridExport(QPushButton* button, DataWindow* window, SheetTable table
                        std::function<const shell::GridData&()> grid, std::string installationName,
                        QWidget* busy) {
     QObject::connect(button, &QPushButton::clicked, window, [=] {
-        const QString proposed = QDir::home().filePath(
-            QString::fromStdString(SheetTitleWord(table) + installationName) + ".xls");
-        QString file =
-            QFileDialog::getSaveFileName(window, button->text(), proposed, "Excel (*.xls)");
+        const QString file = AskSheetFile(window, button->text(),
+                                          QDir::home().filePath(QString::fromStdString(
+                                              SheetTitleWord(table) + installationName)));
         if (file.isEmpty()) return;
-        if (!file.endsWith(".xls", Qt::CaseInsensitive)) file += ".xls";
         if (busy) busy->show();
         const std::string error = ExportGrid(table, grid(), installationName, file);
         if (busy) busy->hide();

@@ -17,6 +17,10 @@ class DataWindow;
 std::string ExportGrid(SheetTable table, const shell::GridData& grid,
                        const std::string& installationName, const QString& path);
 
+// The save dialog of the spreadsheet exports: `proposed` (without extension) as .xls, or
+// as .xlsx when that type is chosen; "" when cancelled.
+QString AskSheetFile(QWidget* parent, const QString& title, const QString& proposed);
+
 // Question 1174 (No preset); on Yes the file opens in the desktop's spreadsheet program.
 // Asks nothing where no one could answer (the offscreen platform).
 void OfferToOpen(QWidget* parent, const QString& path);

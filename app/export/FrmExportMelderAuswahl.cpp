@@ -27,10 +27,8 @@ FrmExportMelderAuswahl::FrmExportMelderAuswahl(std::function<SheetRows()> table,
 void FrmExportMelderAuswahl::Choose(bool deviatingOnly) {
     const QString start = standardPath_.isEmpty() ? QDir::homePath() : standardPath_;
     const QString proposed = TextOr(1184, "Melder ") + QString::fromStdString(installationName_);
-    QString file = QFileDialog::getSaveFileName(this, TextOr(1183, "Melder"),
-                                                start + "/" + proposed + ".xls", "Excel (*.xls)");
+    const QString file = AskSheetFile(this, TextOr(1183, "Melder"), start + "/" + proposed);
     if (!file.isEmpty()) {
-        if (!file.endsWith(".xls", Qt::CaseInsensitive)) file += ".xls";
         if (ExportTo(file, deviatingOnly)) OfferToOpen(this, file);
     }
     close();

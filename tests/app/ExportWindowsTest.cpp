@@ -203,6 +203,8 @@ TEST_F(ExportWindowsTest, DetectorExportAllOrDeviating) {
     const auto all = ReadXls(dir / "alle.xls");
     ASSERT_EQ(all.size(), static_cast<size_t>(tableRows) + 2) << "title, headers, every detector";
     EXPECT_EQ(all[1].dump(), R"(["Melder","Typ","Kundentext","Ruhewert"])");
+    ASSERT_TRUE(choice->ExportTo(QString::fromStdString((dir / "alle.xlsx").string()), false));
+    EXPECT_EQ(ReadXls(dir / "alle.xlsx"), all) << "the .xlsx holds the cells of the .xls";
 
     for (int r = 0; r < tableRows; ++r)
         if (r != 1 && r != 2) w.Table()->Model()->SetCell(r, 5, "");

@@ -128,6 +128,56 @@ TEST_F(ExportCli, XlsTablesReadBackByXlrdAndLibreOffice) {
     EXPECT_EQ(first.rfind("\"001/001\",\"OM\",\"Flur Raum 1", 0), 0u) << first;
 }
 
+// The same tables as .xlsx workbooks: openpyxl reads the cell texts xlrd reads from the
+// .xls files, and LibreOffice turns both into the same CSV.
+TEST_F(ExportCli, XlsxHoldsTheCellsOfTheXls) {
+    const std::string py = "/usr/bin/python3 " MERLUX_SOURCE_DIR "/tests/export/";
+    std::string xlsFiles, xlsxFiles;
+    for (const char* t : {"groups", "links", "outputs", "detectors"}) {
+        const auto xls = dir / (std::string(t) + ".xls");
+        const auto xlsx = dir / (std::string(t) + ".xlsx");
+        ASSERT_EQ(
+            Cli("xls " + testing::Quoted(big) + " --table " + t + " -o " + testing::Quoted(xls))
+                .exitCode,
+            0);
+        const auto r = Cli("xls " + testing::Quoted(big) + " --table " + t + " --format xlsx -o " +
+                           testing::Quoted(xlsx));
+        ASSERT_EQ(r.exitCode, 0) << t << "\n" << r.output;
+        const auto a = testing::RunTool(py + "read_xls.py " + testing::Quoted(xls));
+        const auto b = testing::RunTool(py + "read_xlsx.py " + testing::Quoted(xlsx));
+        ASSERT_EQ(b.exitCode, 0) << b.output;
+        EXPECT_EQ(a.output, b.output) << t;
+        xlsFiles += " " + testing::Quoted(xls);
+        xlsxFiles += " " + testing::Quoted(xlsx);
+    }
+    // The name decides the format; --format only makes sure of it.
+    EXPECT_EQ(Cli("xls " + testing::Quoted(big) + " --table groups --format xlsx -o " +
+                  testing::Quoted(dir / "g.xls"))
+                  .exitCode,
+              2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "g.xls"));
+
+    if (testing::RunTool("command -v soffice").exitCode != 0) GTEST_SKIP() << "soffice missing";
+    for (const auto& [files, out] : {std::pair{xlsFiles, "csv"}, std::pair{xlsxFiles, "csvx"}}) {
+        const auto lo =
+            testing::RunTool("cd " + testing::Quoted(dir) +
+                             " && soffice -env:UserInstallation=file://" + dir.string() +
+                             "/profile --headless --convert-to "
+                             "'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir " +
+                             testing::Quoted(dir / out) + files);
+        ASSERT_EQ(lo.exitCode, 0) << lo.output;
+    }
+    for (const char* t : {"groups", "links", "outputs", "detectors"}) {
+        const auto csv = [&](const char* folder) {
+            std::ifstream in(dir / folder / (std::string(t) + ".csv"));
+            return std::string((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        };
+        EXPECT_FALSE(csv("csv").empty()) << t;
+        EXPECT_EQ(csv("csv"), csv("csvx")) << t;
+    }
+}
+
 TEST_F(ExportCli, XmlWithLanguageLibraryIsWellFormed) {
     std::map<int, std::u16string> strings = {{8, u"Meldergruppe"},      {214, u"Zone%1s|Melder"},
                                              {217, u"MG%1s|-Element%"}, {215, u"Steuerung"},
