@@ -142,11 +142,11 @@ TEST_F(ExportCli, XlsxHoldsTheCellsOfTheXls) {
             0);
         const auto r = Cli("xls " + testing::Quoted(big) + " --table " + t + " --format xlsx -o " +
                            testing::Quoted(xlsx));
-        ASSERT_EQ(r.exitCode, 0) << t << "\n" << r.output;
-        const auto a = testing::RunTool(py + "read_xls.py " + testing::Quoted(xls));
-        const auto b = testing::RunTool(py + "read_xlsx.py " + testing::Quoted(xlsx));
-        ASSERT_EQ(b.exitCode, 0) << b.output;
-        EXPECT_EQ(a.output, b.output) << t;
+        ASSERT_EQ(r.exitCode, 0) << t << "\n" << r.Output();
+        const auto a = testing::RunShell(py + "read_xls.py " + testing::Quoted(xls));
+        const auto b = testing::RunShell(py + "read_xlsx.py " + testing::Quoted(xlsx));
+        ASSERT_EQ(b.exitCode, 0) << b.Output();
+        EXPECT_EQ(a.out, b.out) << t;
         xlsFiles += " " + testing::Quoted(xls);
         xlsxFiles += " " + testing::Quoted(xlsx);
     }
@@ -157,15 +157,15 @@ TEST_F(ExportCli, XlsxHoldsTheCellsOfTheXls) {
               2);
     EXPECT_FALSE(std::filesystem::exists(dir / "g.xls"));
 
-    if (testing::RunTool("command -v soffice").exitCode != 0) GTEST_SKIP() << "soffice missing";
+    if (testing::RunShell("command -v soffice").exitCode != 0) GTEST_SKIP() << "soffice missing";
     for (const auto& [files, out] : {std::pair{xlsFiles, "csv"}, std::pair{xlsxFiles, "csvx"}}) {
         const auto lo =
-            testing::RunTool("cd " + testing::Quoted(dir) +
-                             " && soffice -env:UserInstallation=file://" + dir.string() +
-                             "/profile --headless --convert-to "
-                             "'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir " +
-                             testing::Quoted(dir / out) + files);
-        ASSERT_EQ(lo.exitCode, 0) << lo.output;
+            testing::RunShell("cd " + testing::Quoted(dir) +
+                              " && soffice -env:UserInstallation=file://" + dir.string() +
+                              "/profile --headless --convert-to "
+                              "'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir " +
+                              testing::Quoted(dir / out) + files);
+        ASSERT_EQ(lo.exitCode, 0) << lo.Output();
     }
     for (const char* t : {"groups", "links", "outputs", "detectors"}) {
         const auto csv = [&](const char* folder) {
