@@ -144,8 +144,8 @@ TEST_F(CliSummertimeTest, RefusesWhatInfoRefusesAndWrongSizesUnlessForced) {
     text.resize(250000);
     const fs::path textFile = Put("readme.big", Bytes(text.begin(), text.end()));
     const fs::path longFile = Put("long.big", Good(250100));
-    const CliRun r = Cli({"--year", "2030", textFile.string(), longFile.string()});
-    EXPECT_EQ(r.rc, 2) << r.out << r.err;
+    const testing::ProcessResult r = Cli({"--year", "2030", textFile.string(), longFile.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
     EXPECT_NE(r.out.find("0 von 2 Dateien aktualisiert."), std::string::npos) << r.out;
     EXPECT_NE(r.err.find(textFile.string() + ": Datei beschädigt oder falsches Format!"),
               std::string::npos)
@@ -155,8 +155,9 @@ TEST_F(CliSummertimeTest, RefusesWhatInfoRefusesAndWrongSizesUnlessForced) {
     EXPECT_EQ(ReadWholeFile(longFile), Good(250100));
     EXPECT_FALSE(fs::exists(dir_ / "readme.bak"));
 
-    const CliRun forced = Cli({"--force", "--year", "2030", textFile.string(), longFile.string()});
-    EXPECT_EQ(forced.rc, 2) << "--force does not make a text file a programming file";
+    const testing::ProcessResult forced =
+        Cli({"--force", "--year", "2030", textFile.string(), longFile.string()});
+    EXPECT_EQ(forced.exitCode, 2) << "--force does not make a text file a programming file";
     EXPECT_EQ(ReadWholeFile(textFile), Bytes(text.begin(), text.end()));
     EXPECT_EQ(ReadWholeFile(longFile), WithTable(Good(250100), 2030));
 }
