@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/ShotSupport.h"
 #include "app/data/FrmMelder.h"
 #include "app/data/FrmStartwerte.h"
 #include "app/data/FrmVergleich.h"
@@ -27,14 +28,6 @@ Installation Example(const QString& folder, const char* name) {
         qFatal("%s: %s", name, r.failure->reason.c_str());
     }
     return std::move(*r.installation);
-}
-
-void Shoot(QWidget* w, const QString& file, const std::function<void()>& prepare = {}) {
-    w->show();
-    if (prepare) prepare();
-    QApplication::processEvents();
-    w->grab().save(file);
-    w->close();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPixmap>
 
+#include "app/ShotSupport.h"
 #include "app/doc/DocWindows.h"
 #include "app/doc/DrawingView.h"
 #include "app/platform/ProgramPaths.h"
@@ -23,13 +24,6 @@ namespace {
 using namespace merlux;
 
 constexpr draw::Size kA4{11906, 16838};
-
-void Shoot(QWidget* w, const QString& file) {
-    w->show();
-    QApplication::processEvents();
-    w->grab().save(file);
-    w->close();
-}
 
 }  // namespace
 

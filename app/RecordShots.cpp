@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/LangQt.h"
+#include "app/ShotSupport.h"
 #include "app/platform/ProgramPaths.h"
 #include "app/service/FrmEreignis.h"
 #include "app/service/FrmEreignisspeicherExpert.h"
@@ -46,14 +47,6 @@ class ShotPort : public service::BytePort {
         if (onReadyRead) onReadyRead();
     }
 };
-
-void Shoot(QWidget* w, const QString& file, const std::function<void()>& prepare = {}) {
-    w->show();
-    if (prepare) prepare();
-    QApplication::processEvents();
-    w->grab().save(file);
-    w->close();
-}
 
 }  // namespace
 
