@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,18 +16,16 @@
 #include <QVBoxLayout>
 
 #include "app/ClickableLabel.h"
-#include "app/FrmMerlux.h"
 #include "app/Help.h"
-#include "app/platform/ProgramPaths.h"
 #include "app/LangQt.h"
+#include "app/MessageSink.h"
+#include "app/main/FrmMerlux.h"
+#include "app/platform/ProgramPaths.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
 
 namespace merlux {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 FrmOption::FrmOption(AppSettings& settings, shell::Session& session, long linkErrorCount,
                      QWidget* parent)
@@ -63,7 +60,8 @@ FrmOption::FrmOption(AppSettings& settings, shell::Session& session, long linkEr
     auto* browse = new QToolButton(options);
     browse->setText("...");
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, Text(176), standardPath_->text());
+        const QString dir =
+            QFileDialog::getExistingDirectory(this, Text(176), standardPath_->text());
         if (!dir.isEmpty()) standardPath_->setText(dir);
     });
     pathRow->addWidget(browse);
@@ -155,8 +153,10 @@ FrmOption::FrmOption(AppSettings& settings, shell::Session& session, long linkEr
     v->addWidget(tabs);
     v->addWidget(buttons);
 
-    if (!session_.logoPath.empty() && !QFileInfo(QString::fromStdString(session_.logoPath)).isFile()) {
-        ShowMessage(Text(1146) + " " + QString::fromStdString(session_.logoPath) + " " + Text(1147));
+    if (!session_.logoPath.empty() &&
+        !QFileInfo(QString::fromStdString(session_.logoPath)).isFile()) {
+        ShowMessage(Text(1146) + " " + QString::fromStdString(session_.logoPath) + " " +
+                    Text(1147));
         settings_.SetLogoPath("");
         session_.logoPath.clear();
     }
@@ -175,8 +175,9 @@ void FrmOption::PickLogo() {
 
 void FrmOption::ShowLogo() {
     QPixmap pm(QString::fromStdString(session_.logoPath));
-    logo_->setPixmap(pm.isNull() ? QPixmap() : pm.scaled(logo_->size(), Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation));
+    logo_->setPixmap(pm.isNull()
+                         ? QPixmap()
+                         : pm.scaled(logo_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void FrmOption::Accept() {
@@ -197,7 +198,7 @@ void FrmOption::Accept() {
 
 void FrmOption::ShowMessage(const QString& text) {
     emit messageShown(text);
-    if (QApplication::platformName() != "offscreen") QMessageBox::information(this, "Merlux", text);
+    Messages().Show(this, text);
 }
 
 void FrmOption::keyPressEvent(QKeyEvent* event) {

@@ -5,11 +5,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/LinkSession.h"
 #include "base/LangText.h"
 
 namespace merlux {
 
-FrmTelegramm::FrmTelegramm(QWidget* parent) : QDialog(parent) {
+FrmTelegramm::FrmTelegramm(LinkSession& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName("FrmTelegramm");
     setWindowTitle("Datenverkehr");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -37,7 +39,24 @@ FrmTelegramm::FrmTelegramm(QWidget* parent) : QDialog(parent) {
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     row->addWidget(close);
     v->addLayout(row);
+    session_.Subscribe(this);
+    session_.SetMonitorOpen(true);
 }
+
+FrmTelegramm::~FrmTelegramm() {
+    session_.Unsubscribe(this);
+    session_.SetMonitorOpen(false);
+}
+
+void FrmTelegramm::TelegramSent(std::span<const uint8_t> bytes) {
+    LogSent(link::MonitorLine(session_.Host().Now().time, bytes));
+}
+
+void FrmTelegramm::TelegramReceived(std::span<const uint8_t> bytes) {
+    LogReceived(link::MonitorLine(session_.Host().Now().time, bytes));
+}
+
+void FrmTelegramm::QueueCountShown(size_t count) { ShowQueueCount(count); }
 
 void FrmTelegramm::Show(QPlainTextEdit* view, bool kept, const std::string& line) {
     if (!kept) {

@@ -1,12 +1,11 @@
 #include "app/Help.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QUrl>
 
+#include "app/MessageSink.h"
 #include "app/platform/ProgramPaths.h"
 #include "base/LangText.h"
 
@@ -24,12 +23,17 @@ bool ShowHelpTopic(const QString& topic, QWidget* parent) {
     // Topics are our own fixed file names; anything with a path in it is not a topic.
     const QString page = QDir(HelpFolder()).filePath(QFileInfo(topic).fileName());
     if (!QFileInfo(page).isFile()) {
-        if (QApplication::platformName() != "offscreen") {
-            QMessageBox::information(parent, "Merlux", QString::fromStdString(LangText(1120)));
-        }
+        Messages().Show(parent, QString::fromStdString(LangText(1120)));
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    return HelpBrowser()(QUrl::fromLocalFile(page));
+}
+
+std::function<bool(const QUrl&)>& HelpBrowser() {
+    static std::function<bool(const QUrl&)> browser = [](const QUrl& page) {
+        return QDesktopServices::openUrl(page);
+    };
+    return browser;
 }
 
 bool OpenHelpFile(QWidget* parent) { return ShowHelpTopic("index.html", parent); }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 
 namespace merlux {
 
@@ -13,5 +15,7 @@ bool ShowHelpTopic(const QString& topic, QWidget* parent = nullptr);
 bool OpenHelpFile(QWidget* parent = nullptr);
 // Where the pages are looked for.
 QString HelpFolder();
+// What opens a page (the desktop's browser); the widget tests put a recorder here.
+std::function<bool(const QUrl& page)>& HelpBrowser();
 
 }  // namespace merlux

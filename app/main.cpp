@@ -1,13 +1,13 @@
 // Merlux: start-up. Loads the language table from the library the settings name (or
 // German), then shows the main window.
 #include <QApplication>
-#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
 
-#include "app/FrmMerlux.h"
+#include "app/MessageSink.h"
 #include "app/SmallWindows.h"
+#include "app/main/FrmMerlux.h"
 #include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramPaths.h"
 #include "app/platform/QtSettingsStore.h"
@@ -26,8 +26,12 @@ int main(int argc, char* argv[]) {
     merlux::QtSettingsStore store;
     merlux::AppSettings settings(store);
     const std::string message = merlux::LoadStartupLanguage(settings, merlux::ProgramLangFolder());
-    if (!message.empty() && QGuiApplication::platformName() != "offscreen") {
-        QMessageBox::warning(nullptr, "Merlux", QString::fromStdString(message));
+    // A picture taken without anyone at the screen must not wait for a box to be closed.
+    const bool screenshot = QCoreApplication::arguments().contains("--screenshot");
+    merlux::Messages().SetRecording(screenshot);
+    if (!message.empty()) {
+        merlux::Messages().Show(nullptr, QString::fromStdString(message),
+                                merlux::MessageSink::Kind::Warning);
     }
 
     merlux::RegisterFileAssociationAtStart(settings);
@@ -60,10 +64,9 @@ int main(int argc, char* argv[]) {
             window.ShowStateOverview();
         } else if (device.isEmpty()) {
             qWarning("merlux: the simulated panel did not start");
-            if (QGuiApplication::platformName() != "offscreen") {
-                QMessageBox::warning(nullptr, "Merlux",
-                                     "Die simulierte Zentrale konnte nicht gestartet werden.");
-            }
+            merlux::Messages().Show(nullptr,
+                                    "Die simulierte Zentrale konnte nicht gestartet werden.",
+                                    merlux::MessageSink::Kind::Warning);
         }
     }
 
@@ -78,8 +81,7 @@ int main(int argc, char* argv[]) {
         }
     }
     if (!files.isEmpty()) {
-        const std::string path =
-            merlux::FilterChars(files.join(' ').toStdString(), "\"", false);
+        const std::string path = merlux::FilterChars(files.join(' ').toStdString(), "\"", false);
         window.OpenFile(QString::fromStdString(path));
     }
     QWidget* splash = merlux::CreateSplash();

@@ -10,8 +10,8 @@ bool SearchFieldAccepts(const std::string& current, char typed) {
     return current.size() < 3;
 }
 
-const std::vector<ErrorCodeRow>& ErrorCodeRows() {
-    static const std::vector<ErrorCodeRow> kRows = {
+const std::vector<ErrorListingCode>& ErrorListingCodes() {
+    static const std::vector<ErrorListingCode> kRows = {
         {1, "00209", 1151, 1156, 1157, 1156, 1157}, {2, "00210", 1152, 1170, 1159, 1169, 1159},
         {3, "00211", 1153, 1156, 1157, 1156, 1157}, {4, "00219", 1154, 1158, 1165, 1166, 1167},
         {5, "00220", 1154, 1158, 1161, 1168, 1163}, {6, "00221", 1154, 1160, 1162, 1160, 1164},
@@ -21,8 +21,8 @@ const std::vector<ErrorCodeRow>& ErrorCodeRows() {
     return kRows;
 }
 
-const ErrorCodeRow* FindErrorCode(int value) {
-    for (const auto& r : ErrorCodeRows()) {
+const ErrorListingCode* FindErrorListingCode(int value) {
+    for (const auto& r : ErrorListingCodes()) {
         if (r.value == value) return &r;
     }
     return nullptr;

@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMetaMethod>
 #include <QToolBar>
 
 #include "app/Help.h"
 #include "app/LangQt.h"
+#include "app/MessageSink.h"
 
 namespace merlux {
 
@@ -61,11 +61,7 @@ QPushButton* DataWindow::AddPrintButton(int n, const QString& fallback, shell::P
 
 void DataWindow::ShowMessage(const QString& text) {
     emit messageShown(text);
-    if (QApplication::platformName() == "offscreen") {
-        qInfo("%s", qPrintable(text));
-        return;
-    }
-    QMessageBox::information(this, "Merlux", text);
+    Messages().Show(this, text);
 }
 
 void DataWindow::NotAvailableYet(const QString& what) {

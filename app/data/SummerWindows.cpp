@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QMessageBox>
+
+#include "app/MessageSink.h"
 
 namespace merlux {
 namespace {
 
 bool AskByBox(QWidget* parent, const QString& question) {
-    if (QApplication::platformName() == "offscreen") return false;
-    return QMessageBox::question(parent, "Merlux", question) == QMessageBox::Yes;
+    return Messages().Ask(parent, "Merlux", question);
 }
 
 const QString kChooseYear = QString::fromUtf8("Bitte zuerst das Jahr von Sommerzeit 1 wählen.");

@@ -8,21 +8,19 @@
 #include <QString>
 #include <QTimer>
 
-#include "link/PanelLink.h"
+#include "app/platform/SessionHost.h"
 
 namespace merlux {
 
-class QtSerialLink : public QObject, public link::LinkHost {
+class QtSerialLink : public QObject, public SessionHost {
     Q_OBJECT
   public:
     explicit QtSerialLink(QObject* parent = nullptr);
     ~QtSerialLink() override;
 
-    // The engine this host feeds; it must live as long as this object or be detached.
-    void SetEngine(link::PanelLink* engine) { engine_ = engine; }
-    // The device to open at the next connect ("/dev/ttyS0", a pseudo-terminal, ...).
-    void SetDevice(const QString& device) { device_ = device; }
-    const QString& Device() const { return device_; }
+    void SetEngine(link::PanelLink* engine) override { engine_ = engine; }
+    void SetDevice(const QString& device) override { device_ = device; }
+    QString Device() const override { return device_; }
 
     bool OpenPort(std::string& error) override;
     void ClosePort() override;

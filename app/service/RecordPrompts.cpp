@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include "app/LangQt.h"
+#include "app/MessageSink.h"
 #include "app/platform/ImageConvert.h"
 #include "app/platform/QtSettingsStore.h"
 #include "base/Settings.h"
@@ -17,12 +17,11 @@
 namespace merlux {
 
 std::function<void(QWidget*, const QString&)> RecordPrompts::message =
-    [](QWidget* parent, const QString& text) { QMessageBox::information(parent, "Merlux", text); };
+    [](QWidget* parent, const QString& text) { Messages().Show(parent, text); };
 
 std::function<bool(QWidget*, const QString&, const QString&)> RecordPrompts::question =
     [](QWidget* parent, const QString& title, const QString& text) {
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return Messages().Ask(parent, title, text);
     };
 
 std::function<QString(QWidget*, const QString&, const QString&, const QString&, QString*)>

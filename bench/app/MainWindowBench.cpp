@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "app/FrmMerlux.h"
+#include "app/main/FrmMerlux.h"
 #include "base/Settings.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
-#include "app/FrmMerlux.h"
+#include "app/main/FrmMerlux.h"
 #include "base/Settings.h"
 #include "link/PanelLink.h"
 #include "model/ProgrammingFile.h"

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "app/FrmMerlux.h"
+#include "app/main/FrmMerlux.h"
 #include "app/TreeView.h"
 #include "app/data/DataWindows.h"
 #include "app/data/FrmMelder.h"

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/FrmMerlux.h"
+#include "app/main/FrmMerlux.h"
 #include "app/Icons.h"
 #include "app/doc/DocWindows.h"
 #include "base/LangText.h"

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "app/FrmMerlux.h"
+#include "app/main/FrmMerlux.h"
 #include "app/data/FrmMelder.h"
 #include "app/data/GridExport.h"
 #include "app/data/LinkWindows.h"

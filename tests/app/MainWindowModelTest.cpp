@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/FrmMerlux.h"
+#include "app/main/FrmMerlux.h"
 #include "app/TreeView.h"
 #include "base/Files.h"
 #include "base/LangText.h"

@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/FrmMerlux.h"
+#include "app/main/FrmMerlux.h"
 #include "app/TreeView.h"
 #include "base/LangText.h"
 #include "link/PanelLink.h"

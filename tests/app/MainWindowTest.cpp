@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/FrmMerlux.h"
+#include "app/main/FrmMerlux.h"
 #include "app/RibbonBar.h"
 #include "app/service/RecordWindows.h"
 #include "base/LangText.h"

@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/FrmMerlux.h"
+#include "app/main/FrmMerlux.h"
 #include "app/LangQt.h"
 #include "app/service/FrmBedien.h"
 #include "app/service/FrmLinieAuslesen.h"

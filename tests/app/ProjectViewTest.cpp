@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/FrmMerlux.h"
+#include "app/main/FrmMerlux.h"
 #include "app/export/TabExpert.h"
 #include "base/LangText.h"
 #include "base/Settings.h"

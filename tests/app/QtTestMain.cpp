@@ -3,11 +3,17 @@
 
 #include <QApplication>
 
+#include "app/Help.h"
+#include "app/MessageSink.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("MerluxTest");
     QCoreApplication::setApplicationName("MerluxTest");
+    // Message boxes are recorded for the tests to read; help pages are not opened.
+    merlux::Messages().SetRecording(true);
+    merlux::HelpBrowser() = [](const QUrl&) { return true; };
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -71,13 +71,13 @@ TEST(SearchBox, TypingRules) {
 }
 
 TEST(ErrorListing, CodesAndDecoding) {
-    ASSERT_EQ(ErrorCodeRows().size(), 10u);
-    const ErrorCodeRow* r = FindErrorCode(2);
+    ASSERT_EQ(ErrorListingCodes().size(), 10u);
+    const ErrorListingCode* r = FindErrorListingCode(2);
     ASSERT_TRUE(r);
     EXPECT_STREQ(r->code, "00210");
     EXPECT_EQ(r->header1Text, 1170);
     EXPECT_EQ(r->label1Text, 1169);
-    EXPECT_EQ(FindErrorCode(11), nullptr);
+    EXPECT_EQ(FindErrorListingCode(11), nullptr);
 
     EXPECT_EQ(LineComputerEntries().front(), "01h");
     EXPECT_EQ(LineComputerEntries().back(), "0Ch");

@@ -1,6 +1,10 @@
 // The main window: side buttons, the two tabbed view areas with their trees, the splitter,
 // the information, error-listing and element-overview panels, the ribbon and status bar.
-// It shows the model and the live state and calls the core; the rules live in shell/.
+// It shows the model and the live state and calls the core; the rules live in shell/. It
+// reaches the panel through its LinkSession and opens windows through its WindowRegistry.
+// Its code stands in app/main/ by concern: FrmMerlux.cpp (file, commands, messages),
+// MainLayout.cpp (widgets and captions), MainTrees.cpp (trees and their menus) and
+// MainLinkView.cpp (what the link shows).
 #pragma once
 
 #include <QButtonGroup>
@@ -14,6 +18,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -24,6 +29,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/LinkSession.h"
+#include "app/WindowRegistry.h"
 #include "app/doc/DocWindows.h"
 #include "app/widgets/ActivityPacer.h"
 #include "base/Settings.h"
@@ -39,11 +46,9 @@
 namespace merlux {
 
 class RibbonBar;
-class QtSerialLink;
 class FrmInit;
 class FrmZustand;
 class FrmGroupAlarmCounter;
-class FrmTelegramm;
 class DataWindows;
 class ExportWindows;
 class TabExpert;
@@ -52,13 +57,6 @@ class DisplayWidget;
 class PanelServices;
 class RecordWindows;
 }  // namespace app
-namespace service {
-class ServiceLink;
-}
-namespace link {
-class PanelLink;
-class ModelInstallation;
-}  // namespace link
 
 // Twips (1/1440 inch) to device-independent pixels at 96 dpi.
 constexpr int Twips(int twips) { return (twips + 7) / 15; }
@@ -66,7 +64,9 @@ constexpr int Twips(int twips) { return (twips + 7) / 15; }
 class FrmMerlux : public QMainWindow, public link::LinkObserver {
     Q_OBJECT
   public:
-    explicit FrmMerlux(AppSettings& settings, QWidget* parent = nullptr);
+    // `host` carries the link (nullptr: the serial port of the settings); tests give a fake.
+    explicit FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host = nullptr,
+                       QWidget* parent = nullptr);
     ~FrmMerlux() override;
 
     // Re-reads every caption from the language table, each on its own.
@@ -75,7 +75,11 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     // Enables the buttons and menu entries as the link's state says.
     void ApplyLinkButtons(const shell::LinkButtons& buttons);
     shell::ShellState State() const { return state_; }
-    shell::Session& Session() { return session_; }
+    shell::Session& Paths() { return paths_; }
+    LinkSession& Session() { return *session_; }
+    WindowRegistry& Windows() { return windows_; }
+    // What a window factory gets now (the selection as it stands).
+    WindowContext Context();
 
     // Exposed for the widget tests.
     QTreeWidget* InstallationTree() const { return installationTree_; }
@@ -84,7 +88,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     QTreeWidget* AlarmTree() const { return alarmTree_; }
     QTreeWidget* StateTreeView() const { return stateTree_; }
     RibbonBar* Ribbon() const { return ribbon_; }
-    // Runs a ribbon command as if it had been chosen.
+    // Runs a ribbon command (or a window id of win::) as if it had been chosen: its
+    // precondition, then its window from the registry, or its own action.
     void RunCommand(int id);
     // Opens a programming file as the open command does; false after text 85.
     bool OpenFile(const QString& path);
@@ -98,7 +103,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     // COM port of the settings (the demo's simulated panel).
     void ConnectButton();
     void SetPortDevice(const QString& device) { portDevice_ = device; }
-    link::PanelLink* Link() const { return link_.get(); }
+    link::PanelLink* Link() const { return &session_->Link(); }
     // Shows the state overview tab of the left view area.
     void ShowStateOverview();
     // The traffic monitor (right click on the activity bar).
@@ -110,9 +115,6 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     void TrafficConfirmed() override;
     void ControlsSwitchAllAnswer(uint8_t state) override;
     void Activity(int trayPicture, int activityBar) override;
-    void TelegramSent(std::span<const uint8_t> bytes) override;
-    void TelegramReceived(std::span<const uint8_t> bytes) override;
-    void QueueCountShown(size_t count) override;
     void InitWindowChanged(const link::InitWindowState& state) override;
     void ValueChanged(link::PanelValue value, int index) override;
     void FileMismatch(const link::FileMismatchNotice& notice) override;
@@ -170,7 +172,12 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     void UpdateTabWidths();
     void ShowMessage(const QString& text);
     void ShowMessageText(int textNumber);
+    // "Es besteht noch eine Verbindung!": a file or a port command while the port is open.
+    void ShowConnectionNotice();
     void NotAvailableYet(const QString& what);
+    // Opens the window of a command; says plainly when none is built yet.
+    void OpenWindow(int id, const QString& what);
+    MainSelection Selection() const;
     void LoadLogo();
     void ShowModel();
     void OnTreeClicked(QTreeWidget* tree, QTreeWidgetItem* item);
@@ -199,7 +206,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     void Caption(QObject* target, int textNumber, std::function<void(const QString&)> set);
 
     AppSettings& settings_;
-    shell::Session session_;
+    shell::Session paths_;
     Installation model_ = Installation::Empty();
     app::DocWindows* docWindows_ = nullptr;
     app::RecordWindows* recordWindows_ = nullptr;
@@ -299,22 +306,18 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     QToolButton* loudspeakerPane_ = nullptr;
     QTimer relayoutTimer_;
 
-    std::unique_ptr<QtSerialLink> host_;
-    std::unique_ptr<link::ModelInstallation> facts_;
-    std::unique_ptr<link::PanelLink> link_;
-    // The service layer's door to link_ (after it: it leaves the link before the link goes).
-    std::unique_ptr<service::ServiceLink> services_;
-    // The operating panel, trend and read-out of this run (after services_: it leaves it).
+    std::unique_ptr<LinkSession> session_;
+    WindowRegistry windows_;
+    DataWindows* dataWindows_ = nullptr;
+    ExportWindows* exportWindows_ = nullptr;
+    // The operating panel, trend and read-out of this run (after session_: it leaves it).
     std::unique_ptr<app::PanelServices> panel_;
     app::DisplayWidget* smallDisplay_ = nullptr;
     QString portDevice_;
-    class QSystemTrayIcon* tray_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
     FrmInit* initWindow_ = nullptr;
     FrmZustand* stateWindow_ = nullptr;
     FrmGroupAlarmCounter* alarmCounterWindow_ = nullptr;
-    FrmTelegramm* trafficMonitor_ = nullptr;
-    DataWindows* dataWindows_ = nullptr;
-    ExportWindows* exportWindows_ = nullptr;
 };
 
 }  // namespace merlux

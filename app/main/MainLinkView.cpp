@@ -1,31 +1,50 @@
-// The main window's side of the panel link: the connect button, the live state shown in
-// the state overview tree and the tree colours, the initialisation window, the tray icon,
-// the traffic monitor, and the commands of the menus and buttons.
+// What the main window shows of the link: the state overview tree, the tree colours, the
+// connect button and the enabled commands, the initialisation window, the tray icon and
+// the answers shown in the main window's small windows.
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QUrl>
+#include <QVBoxLayout>
 
-#include "app/FrmMerlux.h"
-#include "app/FrmTelegramm.h"
+#include "app/FrmOption.h"
+#include "app/Help.h"
 #include "app/Icons.h"
 #include "app/LangQt.h"
+#include "app/MessageSink.h"
+#include "app/RibbonBar.h"
+#include "app/SmallWindows.h"
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
-#include "app/data/DataWindows.h"
-#include "app/platform/QtSerialLink.h"
-#include "app/service/PanelServices.h"
-#include "app/service/RecordWindows.h"
-#include "app/widgets/DisplayWidget.h"
+#include "app/main/FrmMerlux.h"
+#include "app/platform/ImageConvert.h"
 #include "base/LangText.h"
+#include "base/Startup.h"
 #include "base/Text.h"
-#include "link/ModelInstallation.h"
+#include "doc/PdfDocumentation.h"
 #include "link/PanelLink.h"
-#include "service/ServiceLink.h"
+#include "model/ProgrammingFile.h"
 #include "shell/OutputCommands.h"
+#include "shell/SearchBox.h"
 #include "shell/TreeRules.h"
 
 namespace merlux {
+
 namespace {
 
 constexpr int kCategoryRole = Qt::UserRole + 1;  // a category node, not an entry
@@ -50,114 +69,12 @@ uint32_t Rgb(link::Highlight h) {
 
 }  // namespace
 
-FrmMerlux::~FrmMerlux() {
-    // The windows that report their closing to this one go while it is still whole.
-    delete trafficMonitor_;
-    delete initWindow_;
-    delete stateWindow_;
-    delete alarmCounterWindow_;
-    dataWindows_->DeleteAll();
-    // The small display watches the operating panel: it goes first.
-    delete smallDisplay_;
-    if (panel_) panel_->Attach(nullptr);
-    panel_.reset();
-    if (services_) services_->Attach(nullptr);
-    if (link_) link_->Unsubscribe(this);
-    if (host_) host_->SetEngine(nullptr);
-}
-
-void FrmMerlux::RebuildLink() {
-    if (recordWindows_) recordWindows_->CloseOnline(true);
-    if (link_) link_->Unsubscribe(this);
-    if (!host_) host_ = std::make_unique<QtSerialLink>();
-    host_->SetEngine(nullptr);
-    if (!services_) {
-        services_ = std::make_unique<service::ServiceLink>();
-        dataWindows_->SetServices(services_.get());
-    }
-    services_->Attach(nullptr);
-    if (panel_) panel_->Attach(nullptr);
-    link_.reset();
-    facts_ = std::make_unique<link::ModelInstallation>(model_, trees_);
-    link_ = std::make_unique<link::PanelLink>(*host_, *facts_);
-    host_->SetEngine(link_.get());
-    link_->Subscribe(this);
-    services_->Attach(link_.get());
-    if (panel_) panel_->Attach(link_.get());
-    link_->SetMonitorOpen(trafficMonitor_ != nullptr);
-    ShowStateTree();
-}
-
-void FrmMerlux::ConnectButton() {
-    if (!state_.fileLoaded || !link_) return ShowMessageText(82);
-    host_->SetDevice(portDevice_.isEmpty()
-                         ? QString::fromStdString(ComPortDeviceName(session_.comPort))
-                         : portDevice_);
-    if (link_->ConnectButton() == link::ConnectOutcome::OpenFailed) {
-        statusBar()->showMessage(host_->Device() + ": " +
-                                 QString::fromStdString(link_->LastPortError()));
-        qInfo("%s: %s", qPrintable(host_->Device()), link_->LastPortError().c_str());
-    }
-}
-
-void FrmMerlux::SendCommand(const link::CommandTelegram& command) {
-    if (!link_ || !link_->PortOpen()) return;
-    link_->Send(command);
-}
-
-bool FrmMerlux::SelectedElement(int& groupIndex, int& element) const {
-    if (!selectedInstallationItem_) return false;
-    const TreeNode* node = NodeAt(trees_.installation, PathOf(selectedInstallationItem_));
-    const auto at = node ? shell::ElementNodePosition(*node) : std::nullopt;
-    if (!at) return false;
-    const Element* e = model_.ElementAt(at->line, at->pos);
-    if (!e) return false;
-    groupIndex = e->groupRaw;
-    element = e->number;
-    return true;
-}
-
-int FrmMerlux::SelectedGroupIndex() const {
-    if (!selectedGroupItem_) return 0;
-    const TreeNode* node = NodeAt(trees_.groups, PathOf(selectedGroupItem_));
-    return node ? shell::GroupIndexOfNode(*node) : 0;
-}
-
-void FrmMerlux::SendToTicked(QTreeWidget* tree, bool activate) {
-    const bool on = activate ? activateOn_->isChecked() : switchOn_->isChecked();
-    const bool alarms = tree == alarmTree_;
-    const auto& numbers = alarms ? trees_.alarmNumbers : trees_.controlNumbers;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        if (tree->topLevelItem(i)->checkState(0) != Qt::Checked) continue;
-        if (static_cast<size_t>(i) >= numbers.size()) continue;
-        if (auto command = shell::OutputButtonCommand(
-                *facts_, alarms, numbers[static_cast<size_t>(i)], activate, on)) {
-            SendCommand(*command);
-        }
-    }
-}
-
-void FrmMerlux::OpenTrafficMonitor() {
-    if (trafficMonitor_) {
-        trafficMonitor_->raise();
-        return;
-    }
-    trafficMonitor_ = new FrmTelegramm(this);
-    connect(trafficMonitor_, &QObject::destroyed, this, [this] {
-        trafficMonitor_ = nullptr;
-        if (link_) link_->SetMonitorOpen(false);
-    });
-    if (link_) link_->SetMonitorOpen(true);
-    trafficMonitor_->show();
-}
-
 // --- The state overview tree ---
 
 void FrmMerlux::ShowStateTree() {
     stateTree_->clear();
     stateItems_.clear();
-    if (!link_) return;
-    for (const link::StateCategory& c : link_->Live().Tree().Categories()) {
+    for (const link::StateCategory& c : session_->Link().Live().Tree().Categories()) {
         auto* item = new QTreeWidgetItem;
         item->setText(0, QString::fromStdString(c.text));
         item->setData(0, kKeyRole, QString::fromStdString(c.key));
@@ -194,7 +111,7 @@ void FrmMerlux::EntryAdded(const std::string& category, const std::string& key,
     QTreeWidgetItem* parent = StateCategoryItem(category);
     if (!parent) return;
     // Entries stand sorted by text, at the row the state tree gives them.
-    const auto row = link_->Live().Tree().IndexOf(category, key);
+    const auto row = session_->Link().Live().Tree().IndexOf(category, key);
     const int position = row ? static_cast<int>(*row) : parent->childCount();
     auto* entry = new QTreeWidgetItem;
     entry->setText(0, QString::fromStdString(text));
@@ -239,12 +156,13 @@ void FrmMerlux::ColourChanged(link::TreeKind tree, const std::string& key, link:
 // --- Link state, buttons, tray ---
 
 void FrmMerlux::LinkStateChanged(link::LinkState s) {
-    state_.portOpen = link_ && link_->PortOpen();
-    state_.panelOnline = link_ && link_->PanelOnline();
+    state_.portOpen = session_->PortOpen();
+    state_.panelOnline = session_->PanelOnline();
     // The link's end closes the windows that work over it.
     if (s == link::LinkState::Closed && recordWindows_) recordWindows_->CloseOnline(false);
     const bool connected = state_.portOpen;
-    const shell::LinkButtons buttons = shell::LinkButtonsFor(s, link_ && link_->TrafficConfirmed());
+    const shell::LinkButtons buttons =
+        shell::LinkButtonsFor(s, session_->Link().TrafficConfirmed());
     connectButton_->setText(Text(buttons.live ? 43 : 42));
     connectButton_->setStyleSheet(
         QString("QPushButton { background: #%1; }")
@@ -268,8 +186,9 @@ void FrmMerlux::LinkStateChanged(link::LinkState s) {
 }
 
 void FrmMerlux::Message(const std::string& text) { ShowMessage(QString::fromStdString(text)); }
+
 void FrmMerlux::TrafficConfirmed() {
-    if (link_) ApplyLinkButtons(shell::LinkButtonsFor(link_->State(), true));
+    ApplyLinkButtons(shell::LinkButtonsFor(session_->Link().State(), true));
 }
 
 void FrmMerlux::ControlsSwitchAllAnswer(uint8_t state) {
@@ -286,22 +205,6 @@ void FrmMerlux::Activity(int trayPicture, int activityBar) {
 void FrmMerlux::ShowActivity(int trayPicture, int activityBar) {
     activityBar_->setValue(activityBar + 1);
     if (tray_) tray_->setIcon(ActivityIcon(trayPicture));
-}
-
-void FrmMerlux::TelegramSent(std::span<const uint8_t> bytes) {
-    if (trafficMonitor_ && host_) {
-        trafficMonitor_->LogSent(link::MonitorLine(host_->Now().time, bytes));
-    }
-}
-
-void FrmMerlux::TelegramReceived(std::span<const uint8_t> bytes) {
-    if (trafficMonitor_ && host_) {
-        trafficMonitor_->LogReceived(link::MonitorLine(host_->Now().time, bytes));
-    }
-}
-
-void FrmMerlux::QueueCountShown(size_t count) {
-    if (trafficMonitor_) trafficMonitor_->ShowQueueCount(count);
 }
 
 void FrmMerlux::InitWindowChanged(const link::InitWindowState& st) {
@@ -322,8 +225,9 @@ void FrmMerlux::InitWindowChanged(const link::InitWindowState& st) {
 }
 
 void FrmMerlux::ValueChanged(link::PanelValue value, int) {
-    if (value == link::PanelValue::PanelFileName && link_) {
-        panelFileLabel_->setText(Text(62) + QString::fromStdString(link_->Values().panelFileName));
+    if (value == link::PanelValue::PanelFileName) {
+        panelFileLabel_->setText(Text(62) +
+                                 QString::fromStdString(session_->Link().Values().panelFileName));
     }
 }
 
@@ -332,12 +236,8 @@ void FrmMerlux::FileMismatch(const link::FileMismatchNotice& notice) {
         QString::fromStdString(notice.text) +
         (notice.details.empty() ? QString() : "\n\n" + QString::fromStdString(notice.details));
     emit messageShown(text);
-    if (QApplication::platformName() == "offscreen") return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(notice.caption), text,
-                                QMessageBox::Ok, this);
-    box->setObjectName("DlgAchtung");
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->show();
+    Messages().Notify(this, text, MessageSink::Kind::Warning,
+                      QString::fromStdString(notice.caption), "DlgAchtung");
 }
 
 void FrmMerlux::ElementState(const std::string& address, const std::string& state) {

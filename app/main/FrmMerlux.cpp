@@ -1,0 +1,424 @@
+// The main window as a whole: construction, the programming file, the commands of the ribbon
+// and the window registry, messages, keys and closing.
+#include "app/main/FrmMerlux.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/FrmOption.h"
+#include "app/Help.h"
+#include "app/Icons.h"
+#include "app/LangQt.h"
+#include "app/MessageSink.h"
+#include "app/RibbonBar.h"
+#include "app/SmallWindows.h"
+#include "app/StatusWindows.h"
+#include "app/TreeView.h"
+#include "app/WindowFamilies.h"
+#include "app/data/DataWindows.h"
+#include "app/export/ExportWindows.h"
+#include "app/export/TabExpert.h"
+#include "app/platform/ImageConvert.h"
+#include "app/platform/QtSerialLink.h"
+#include "app/service/FrmLinieAuslesen.h"
+#include "app/service/PanelServices.h"
+#include "app/service/RecordWindows.h"
+#include "app/widgets/DisplayWidget.h"
+#include "base/LangText.h"
+#include "base/Startup.h"
+#include "base/Text.h"
+#include "doc/PdfDocumentation.h"
+#include "link/PanelLink.h"
+#include "model/ProgrammingFile.h"
+#include "service/DisplayRenderer.h"
+#include "service/OperatingPanel.h"
+#include "shell/OutputCommands.h"
+#include "shell/SearchBox.h"
+#include "shell/TreeRules.h"
+
+namespace merlux {
+
+FrmMerlux::FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host, QWidget* parent)
+    : QMainWindow(parent), settings_(settings) {
+    if (!host) host = std::make_unique<QtSerialLink>();
+    session_ = std::make_unique<LinkSession>(std::move(host));
+    session_->Subscribe(this);
+    connect(session_.get(), &LinkSession::linkEnded, &windows_,
+            &WindowRegistry::CloseOnlineWindows);
+    RegisterAllWindows(windows_);
+    setObjectName("FrmMerlux");
+    setWindowTitle(QString::fromStdString("Merlux " + VersionText()));
+    setWindowIcon(PictureIcon(Picture::Program));
+    display_ = settings_.Display();
+    paths_ = shell::Session::FromSettings(settings_);
+    dataWindows_ = new DataWindows(
+        this, [this]() -> const Installation& { return model_; },
+        [this] { return QString::fromStdString(paths_.standardPath); });
+    connect(dataWindows_, &DataWindows::messageShown, this, &FrmMerlux::ShowMessage);
+    connect(dataWindows_, &DataWindows::treeMarksRequested, this,
+            &FrmMerlux::ApplyInstallationMarks);
+    dataWindows_->SetServices(&session_->Services());
+    exportWindows_ = new ExportWindows(
+        this, [this]() -> const Installation& { return model_; },
+        [this] { return QString::fromStdString(paths_.standardPath); });
+    connect(exportWindows_, &ExportWindows::messageShown, this, &FrmMerlux::ShowMessage);
+    app::RecordWindowsHost records;
+    records.link = [this] { return &session_->Link(); };
+    records.model = [this]() -> const Installation& { return model_; };
+    records.comPort = [this] { return paths_.comPort; };
+    records.message = [this](const QString& t) { ShowMessage(t); };
+    records.groupNodeText = [this](const QString& t) {
+        if (selectedGroupItem_) selectedGroupItem_->setText(0, t);
+    };
+    recordWindows_ = new app::RecordWindows(std::move(records), this);
+    panel_ = std::make_unique<app::PanelServices>(session_->Services(),
+                                                  [this] { return &session_->Link(); });
+    session_->Subscribe(panel_.get());
+    // The operating panel's colours come from the settings; a choice in its window goes back
+    // into them when the main window closes.
+    panel_->Panel().SetColours({service::RgbFromSetting(display_.farbeHell),
+                                service::RgbFromSetting(display_.farbeDunkel), display_.scheme,
+                                service::RgbFromSetting(display_.schrift)});
+    panel_->coloursChosen = [this](const service::PanelColours& c) {
+        display_.farbeHell = service::SettingFromRgb(c.unlocked);
+        display_.farbeDunkel = service::SettingFromRgb(c.locked);
+        display_.scheme = static_cast<int16_t>(c.scheme);
+        display_.schrift = service::SettingFromRgb(c.text);
+    };
+    BuildLayout();
+    BuildStatusBar();
+    setMinimumSize(Twips(14000), Twips(9485));
+    relayoutTimer_.setSingleShot(true);
+    relayoutTimer_.setInterval(50);
+    connect(&relayoutTimer_, &QTimer::timeout, this, &FrmMerlux::Relayout);
+    connect(splitter_, &QSplitter::splitterMoved, this, &FrmMerlux::UpdateTabWidths);
+    ribbon_->SetLastFile(QString::fromStdString(settings_.LastFile()));
+    state_.lastFileKnown = !settings_.LastFile().empty();
+    BuildMenus();
+    RebuildLink();
+    ApplyTexts();
+    ApplyLinkButtons(shell::LinkButtonsFor(link::LinkState::Closed, false));
+    installationTree_->installEventFilter(this);
+    for (QTreeWidget* tree : {installationTree_, groupTree_, controlTree_, alarmTree_}) {
+        connect(tree, &QTreeWidget::itemClicked, this,
+                [this, tree](QTreeWidgetItem* item) { OnTreeClicked(tree, item); });
+        connect(tree, &QTreeWidget::customContextMenuRequested, this,
+                [this, tree](const QPoint& pos) { OnTreeContextMenu(tree, pos); });
+        connect(tree, &QTreeWidget::itemChanged, this,
+                [this, tree](QTreeWidgetItem* item) { OnItemChanged(tree, item); });
+    }
+    connect(nameField_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { model_.header.installationName = t.toStdString(); });
+    app::DocWindowsHost docHost;
+    docHost.model = [this]() -> const Installation& { return model_; };
+    docHost.logoPath = [this] { return paths_.logoPath; };
+    docHost.versionText = [] { return VersionText(); };
+    docHost.projectTitleChanged = [this](const QString& t) {
+        model_.header.installationName = t.toStdString();
+        nameField_->setText(t);
+    };
+    docHost.message = [this](const QString& t) { ShowMessage(t); };
+    docWindows_ = new app::DocWindows(settings_, std::move(docHost), this);
+    connect(dataWindows_, &DataWindows::printRequested, this,
+            [this](shell::PrintPreset preset) { docWindows_->OpenPrintSelection(preset); });
+    LoadLogo();
+}
+
+FrmMerlux::~FrmMerlux() {
+    // The windows that report their closing to this one go while it is still whole.
+    for (int id : windows_.Commands()) delete windows_.Window(id);
+    delete initWindow_;
+    delete stateWindow_;
+    delete alarmCounterWindow_;
+    dataWindows_->DeleteAll();
+    // The small display watches the operating panel: it goes first.
+    delete smallDisplay_;
+    session_->Unsubscribe(panel_.get());
+    panel_.reset();
+    session_->Unsubscribe(this);
+}
+
+bool FrmMerlux::WritePdf(const QString& path) {
+    doc::PdfDocumentationOptions options;
+    options.VersionText = VersionText();
+    options.DateText = TodayText();
+    if (!paths_.logoPath.empty()) {
+        options.LogoBmp = ImageAsBmp(QString::fromStdString(paths_.logoPath));
+    }
+    QProgressDialog progress(Text(826), QString(), 0, 100, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    options.Progress = [&progress](int done, int total) {
+        progress.setValue(total > 0 ? done * 100 / total : 0);
+    };
+    pdf::clsPDFCreator writer;
+    const bool ok = doc::WritePdfDocumentation(writer, model_, path.toStdString(), options);
+    progress.setValue(100);
+    if (!ok) {
+        ShowMessage(Text(1135) + "\n" + QString::fromStdString(writer.LastError()));
+        return false;
+    }
+    statusBar()->showMessage(path, 5000);
+    return true;
+}
+
+bool FrmMerlux::OpenFile(const QString& path) {
+    if (state_.portOpen) {
+        ShowConnectionNotice();
+        return false;
+    }
+    // The windows that show the previous file's data close first.
+    dataWindows_->CloseFileWindows();
+    exportWindows_->CloseFileWindows();
+    pages_->setCurrentWidget(installationPage_);
+    loadProgress_->setValue(0);
+    loadProgress_->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LoadContext context{model_.header.panelType};
+    LoadResult result = OpenProgrammingFile(path.toStdString(), context);
+    loadProgress_->setValue(100);
+    loadProgress_->hide();
+    if (!result.Ok()) {
+        const LoadFailure& failure = *result.failure;
+        if (failure.lastFileSet) {
+            settings_.SetLastFile(path.toStdString());
+            paths_.lastFile = path.toStdString();
+            ribbon_->SetLastFile(path);
+        }
+        // The tables the load had reset stay reset; the rest shows the previous file.
+        model_ = ApplyFailedLoad(model_, failure);
+        if (failure.reset & kResetInstallationTree) trees_.installation = {};
+        if (failure.reset & kResetGroups) trees_.groups = {};
+        if (failure.reset & kResetControls) {
+            trees_.controls = {};
+            trees_.alarms = {};
+        }
+        ShowModel();
+        RebuildLink();
+        ShowMessage(QString::fromStdString(failure.Message()));
+        return false;
+    }
+    model_ = std::move(*result.installation);
+    trees_ = BuildOverviewTrees(model_);
+    paths_.openFilePath = paths_.lastFile = path.toStdString();
+    settings_.SetLastFile(path.toStdString());
+    ribbon_->SetLastFile(path);
+    state_.fileLoaded = true;
+    state_.lastFileKnown = true;
+    groupTreeClicked_ = false;
+    ShowModel();
+    RebuildLink();
+    const QFileInfo info(path);
+    const QString format = "dd.MM.yyyy hh:mm:ss";
+    QDateTime created = info.birthTime();
+    if (!created.isValid()) created = info.metadataChangeTime();
+    fileLabel_->setText(Text(83) + path);
+    fileLabel_->setToolTip(path);
+    fileDateLabel_->setText(Text(63) + "    " + created.toString(format));
+    modifiedLabel_->setText(Text(64) + info.lastModified().toString(format));
+    return true;
+}
+
+void FrmMerlux::LoadLogo() {
+    if (paths_.logoPath.empty()) {
+        logo_->clear();
+        return;
+    }
+    QPixmap pm(QString::fromStdString(paths_.logoPath));
+    if (pm.isNull()) {
+        ShowMessage(Text(1146) + " " + QString::fromStdString(paths_.logoPath) + " " + Text(1147));
+        settings_.SetLogoPath("");
+        paths_.logoPath.clear();
+        logo_->clear();
+        return;
+    }
+    logo_->setPixmap(
+        pm.scaled(Twips(1440), Twips(1440), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void FrmMerlux::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        ShowHelpTopic("Programmoberflache.html", this);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool FrmMerlux::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == installationTree_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        ShowHelpTopic("elementmenu.html", this);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMerlux::RunCommand(int id) {
+    const shell::GateResult gate = shell::CheckCommand(id, state_);
+    if (gate.gate == shell::Gate::Message) return ShowMessageText(gate.messageText);
+    if (gate.gate == shell::Gate::Notice) return ShowConnectionNotice();
+    if (windows_.Find(id)) {
+        windows_.Open(id, Context());
+        return;
+    }
+    switch (id) {
+        case shell::cmd::kExit:
+            close();
+            return;
+        case shell::cmd::kOpen: {
+            const QString file = QFileDialog::getOpenFileName(
+                this, Text(696), QString::fromStdString(paths_.standardPath),
+                "BIG Datei (*.big *.bak);;Projekt (*.pjd)");
+            if (file.isEmpty()) return;
+            if (file.right(3).compare("PJD", Qt::CaseInsensitive) == 0) {
+                OpenProject(file);
+                return;
+            }
+            OpenFile(file);
+            return;
+        }
+        case shell::cmd::kPdf: {
+            // The program folder is never written into: the dialog starts in the standard
+            // folder, else the user's home.
+            const QString start = paths_.standardPath.empty()
+                                      ? QDir::homePath()
+                                      : QString::fromStdString(paths_.standardPath);
+            const QString file =
+                QFileDialog::getSaveFileName(this, Text(10), start, "Acrobat (*.pdf)");
+            if (file.isEmpty()) return;
+            WritePdf(file);
+            return;
+        }
+        case shell::cmd::kLastFile:
+            OpenFile(QString::fromStdString(paths_.lastFile));
+            return;
+        case shell::cmd::kPrint:
+            docWindows_->OpenPrintSelection();
+            return;
+        case shell::cmd::kPanelView:
+            docWindows_->OpenBuildUp();
+            return;
+        case shell::cmd::kOptions: {
+            FrmOption options(settings_, paths_, 0, this);
+            connect(&options, &FrmOption::messageShown, this, &FrmMerlux::messageShown);
+            connect(&options, &FrmOption::logoChanged, this, [this] { LoadLogo(); });
+            options.exec();
+            return;
+        }
+        case shell::cmd::kHelp:
+            OpenHelpFile(this);
+            return;
+        case shell::cmd::kAbout: {
+            FrmInfo info(this);
+            info.exec();
+            return;
+        }
+        case shell::cmd::kWebSite:
+            QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFolder() + "/index.html"));
+            return;
+        default: {
+            if (dataWindows_->Open(id)) return;
+            if (exportWindows_->Open(id)) return;
+            if (recordWindows_->Open(id)) return;
+            if (id == shell::cmd::kLineReadout) {
+                app::FrmLinieAuslesen* w = panel_->OpenReadout([](int i) { return TreeImage(i); });
+                // At the left edge of the tree area, 980 units below the main window's top.
+                w->move(geometry().x(), geometry().y() + Twips(980));
+                return;
+            }
+            const shell::RibbonCommand* c = shell::FindCommand(id);
+            NotAvailableYet(c && c->captionText ? Text(c->captionText)
+                                                : QString("Befehl %1").arg(id));
+            return;
+        }
+    }
+}
+
+QWidget* FrmMerlux::CurrentPage() const { return pages_->currentWidget(); }
+
+bool FrmMerlux::OpenProject(const QString& file) {
+    QString error;
+    if (!projectPage_->Load(file, error)) {
+        ShowMessage(file + ": " + error);
+        return false;
+    }
+    pages_->setCurrentWidget(projectPage_);
+    return true;
+}
+
+void FrmMerlux::ShowMessage(const QString& text) {
+    emit messageShown(text);
+    Messages().Show(this, text);
+}
+
+void FrmMerlux::ShowConnectionNotice() {
+    emit messageShown(Text(1185));
+    if (Messages().Recording()) {
+        Messages().Show(this, Text(1185), MessageSink::Kind::Warning, Text(1186));
+        return;
+    }
+    FrmMSG notice(this);
+    notice.exec();
+}
+
+void FrmMerlux::OpenWindow(int id, const QString& what) {
+    if (!windows_.Find(id)) return NotAvailableYet(what);
+    windows_.Open(id, Context());
+}
+
+WindowContext FrmMerlux::Context() {
+    return WindowContext{this, *session_, model_, trees_, settings_, paths_, Selection()};
+}
+
+void FrmMerlux::ShowMessageText(int textNumber) { ShowMessage(Text(textNumber)); }
+
+void FrmMerlux::NotAvailableYet(const QString& what) {
+    ShowMessage(what + QString::fromUtf8(": Diese Funktion steht in dieser Version noch nicht zur "
+                                         "Verfügung."));
+}
+
+void FrmMerlux::closeEvent(QCloseEvent* event) {
+    if (session_->PortOpen()) session_->Link().CloseLink();
+    settings_.SetDisplay(display_);
+    event->accept();
+}
+
+void FrmMerlux::RebuildLink() {
+    if (recordWindows_) recordWindows_->CloseOnline(true);
+    session_->Rebuild(model_, trees_);
+    ShowStateTree();
+}
+
+void FrmMerlux::ConnectButton() {
+    if (!state_.fileLoaded) return ShowMessageText(82);
+    const QString device = portDevice_.isEmpty()
+                               ? QString::fromStdString(ComPortDeviceName(paths_.comPort))
+                               : portDevice_;
+    if (session_->ConnectButton(device) == link::ConnectOutcome::OpenFailed) {
+        const std::string& why = session_->Link().LastPortError();
+        statusBar()->showMessage(device + ": " + QString::fromStdString(why));
+        qInfo("%s: %s", qPrintable(device), why.c_str());
+    }
+}
+
+void FrmMerlux::SendCommand(const link::CommandTelegram& command) { session_->Send(command); }
+
+}  // namespace merlux

@@ -1,0 +1,14 @@
+// The main window's own windows in the window registry.
+#include "app/FrmTelegramm.h"
+#include "app/WindowFamilies.h"
+#include "app/WindowRegistry.h"
+
+namespace merlux {
+
+void RegisterMainWindows(WindowRegistry& r) {
+    // The traffic monitor watches the link whether or not the panel is online.
+    r.Register({win::kTrafficMonitor, "", false,
+                [](const WindowContext& c) { return new FrmTelegramm(c.session, c.parent); }});
+}
+
+}  // namespace merlux
