@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/ShotSupport.h"
+#include "app/MessageSink.h"
 #include "app/data/FrmMelder.h"
 #include "app/data/FrmStartwerte.h"
 #include "app/data/FrmVergleich.h"
@@ -34,6 +35,8 @@ Installation Example(const QString& folder, const char* name) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Pictures are taken unattended: message boxes are kept, not shown.
+    merlux::Messages().SetRecording(true);
     if (argc < 3) {
         qWarning("usage: merlux-datashots OUTDIR EXAMPLESDIR");
         return 1;

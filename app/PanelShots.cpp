@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/Icons.h"
+#include "app/MessageSink.h"
 #include "app/platform/ProgramPaths.h"
 #include "app/service/FrmBedien.h"
 #include "app/service/FrmLinieAuslesen.h"
@@ -36,6 +37,8 @@ void Save(QWidget* w, const QString& file) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Pictures are taken unattended: message boxes are kept, not shown.
+    merlux::Messages().SetRecording(true);
     if (argc < 3) {
         qWarning("usage: merlux-panelshots OUTDIR EXAMPLESDIR");
         return 1;

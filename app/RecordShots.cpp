@@ -10,6 +10,7 @@
 
 #include "app/LangQt.h"
 #include "app/ShotSupport.h"
+#include "app/MessageSink.h"
 #include "app/platform/ProgramPaths.h"
 #include "app/service/FrmEreignis.h"
 #include "app/service/FrmEreignisspeicherExpert.h"
@@ -52,6 +53,8 @@ class ShotPort : public service::BytePort {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Pictures are taken unattended: message boxes are kept, not shown.
+    merlux::Messages().SetRecording(true);
     if (argc < 3) {
         qWarning("usage: merlux-recordshots OUTDIR EXAMPLESDIR");
         return 1;

@@ -30,6 +30,7 @@
 #include "app/SmallWindows.h"
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
+#include "app/data/DataWindows.h"
 #include "app/export/TabExpert.h"
 #include "app/main/FrmMerlux.h"
 #include "app/platform/ImageConvert.h"

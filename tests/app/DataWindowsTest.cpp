@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "app/main/FrmMerlux.h"
 #include "app/TreeView.h"
 #include "app/data/DataWindows.h"
 #include "app/data/FrmMelder.h"
@@ -23,6 +22,7 @@
 #include "app/data/SummerWindows.h"
 #include "app/data/TableWindows.h"
 #include "app/doc/FrmDrucken.h"
+#include "app/main/FrmMerlux.h"
 #include "app/service/FrmBed.h"
 #include "app/service/PanelParts.h"
 #include "base/LangText.h"

@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/main/FrmMerlux.h"
 #include "app/Icons.h"
 #include "app/doc/DocWindows.h"
+#include "app/main/FrmMerlux.h"
 #include "base/LangText.h"
 #include "model/ProgrammingFile.h"
 #include "shell/Ribbon.h"

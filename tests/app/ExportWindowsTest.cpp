@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "app/main/FrmMerlux.h"
 #include "app/data/FrmMelder.h"
 #include "app/data/GridExport.h"
 #include "app/data/LinkWindows.h"
@@ -20,6 +19,7 @@
 #include "app/export/FrmExport.h"
 #include "app/export/FrmExportMelderAuswahl.h"
 #include "app/export/FrmExportXML.h"
+#include "app/main/FrmMerlux.h"
 #include "base/LangText.h"
 #include "base/Settings.h"
 #include "export/InstallationSources.h"
