@@ -31,6 +31,7 @@
 #include "app/SmallWindows.h"
 #include "app/StatusWindows.h"
 #include "app/TreeView.h"
+#include "app/service/RecordWindows.h"
 #include "app/main/FrmMerlux.h"
 #include "app/platform/ImageConvert.h"
 #include "base/LangText.h"
