@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "app/ShotSupport.h"
+#include "app/MessageSink.h"
 #include "app/doc/DocWindows.h"
 #include "app/doc/DrawingView.h"
 #include "app/platform/ProgramPaths.h"
@@ -29,6 +30,8 @@ constexpr draw::Size kA4{11906, 16838};
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Pictures are taken unattended: message boxes are kept, not shown.
+    merlux::Messages().SetRecording(true);
     if (argc < 3) {
         qWarning("usage: merlux-docshots OUTDIR EXAMPLESDIR");
         return 1;

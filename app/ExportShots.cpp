@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPixmap>
 
+#include "app/MessageSink.h"
 #include "app/export/FrmExport.h"
 #include "app/export/FrmExportXML.h"
 #include "app/export/TabExpert.h"
@@ -16,6 +17,8 @@
 int main(int argc, char** argv) {
     using namespace merlux;
     QApplication app(argc, argv);
+    // Pictures are taken unattended: message boxes are kept, not shown.
+    merlux::Messages().SetRecording(true);
     if (argc < 3) {
         qWarning("usage: merlux-exportshots OUTDIR EXAMPLESDIR");
         return 1;

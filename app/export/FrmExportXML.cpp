@@ -7,6 +7,7 @@
 #include <QGroupBox>
 
 #include "app/LangQt.h"
+#include "app/MessageSink.h"
 
 namespace merlux {
 
@@ -111,7 +112,8 @@ bool FrmExportXML::ExportTo(const QString& target) {
     std::filesystem::path library =
         shell::XmlLibraryToUse(langFolder_, ChosenLibrary(), input.languageCode);
     const QString fileName = QString::fromStdString(ExportLanguageFileName(input.languageCode));
-    if (library.empty() && QApplication::platformName() != "offscreen") {
+    // Unattended (tests, pictures) nobody could choose a library.
+    if (library.empty() && !Messages().Recording()) {
         const QString chosen = QFileDialog::getOpenFileName(
             this, TextOr(171, QString::fromUtf8("Sprachdatei wählen")),
             QString::fromStdString((langFolder_ / fileName.toStdString()).string()),
