@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "app/MessageSink.h"
 #include "app/data/DataWindow.h"
 
 namespace merlux {
@@ -31,10 +32,9 @@ QString AskSheetFile(QWidget* parent, const QString& title, const QString& propo
 }
 
 void OfferToOpen(QWidget* parent, const QString& path) {
-    if (QApplication::platformName() == "offscreen") return;
-    const auto answer = QMessageBox::question(parent, "Merlux", DataWindow::TextOr(1174),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer == QMessageBox::Yes) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (Messages().Ask(parent, "Merlux", DataWindow::TextOr(1174))) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
 }
 
 void ConnectGridExport(QPushButton* button, DataWindow* window, SheetTable table,

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/main/FrmMerlux.h"
 #include "app/export/TabExpert.h"
+#include "app/main/FrmMerlux.h"
 #include "base/LangText.h"
 #include "base/Settings.h"
 #include "tests/export/ProjectFileBuilder.h"
