@@ -8,11 +8,11 @@
 namespace merlux {
 
 class ClickableLabel : public QLabel {
-public:
+  public:
     using QLabel::QLabel;
     std::function<void()> onClick;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent*) override {
         if (onClick) onClick();
     }

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/ShotSupport.h"
 #include "app/MessageSink.h"
+#include "app/ShotSupport.h"
 #include "app/data/FrmMelder.h"
 #include "app/data/FrmStartwerte.h"
 #include "app/data/FrmVergleich.h"

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "app/ShotSupport.h"
 #include "app/MessageSink.h"
+#include "app/ShotSupport.h"
 #include "app/doc/DocWindows.h"
 #include "app/doc/DrawingView.h"
 #include "app/platform/ProgramPaths.h"

@@ -16,7 +16,7 @@ namespace merlux {
 
 class FrmOption : public QDialog {
     Q_OBJECT
-public:
+  public:
     FrmOption(AppSettings& settings, shell::Session& session, long linkErrorCount,
               QWidget* parent = nullptr);
 
@@ -25,14 +25,14 @@ public:
     // Applies OK as the button does (the tests call it directly).
     void Accept();
 
-signals:
+  signals:
     void messageShown(const QString& text);
     void logoChanged(const QString& path);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void PickLogo();
     void ShowLogo();
     void ShowMessage(const QString& text);

@@ -1,14 +1,13 @@
 #include "app/Icons.h"
 
-#include "app/widgets/QtCanvas.h"
-#include "doc/Symbols.h"
-
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <array>
 #include <functional>
+
+#include "app/widgets/QtCanvas.h"
+#include "doc/Symbols.h"
 
 namespace merlux {
 namespace {
@@ -17,7 +16,7 @@ using Painter = std::function<void(QPainter&, const QRectF&)>;
 
 // Paints on demand at the size and device-pixel ratio asked for.
 class DrawnIconEngine : public QIconEngine {
-public:
+  public:
     explicit DrawnIconEngine(Painter paint) : paint_(std::move(paint)) {}
     void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         p->save();
@@ -35,7 +34,7 @@ public:
     }
     QIconEngine* clone() const override { return new DrawnIconEngine(paint_); }
 
-private:
+  private:
     Painter paint_;
 };
 
@@ -44,8 +43,8 @@ QIcon Drawn(Painter p) { return QIcon(new DrawnIconEngine(std::move(p))); }
 // A round badge with a short label: the element types.
 Painter Badge(QColor fill, QString label, bool square = false) {
     return [fill, label, square](QPainter& p, const QRectF& r) {
-        const QRectF box = r.adjusted(r.width() * 0.06, r.height() * 0.06, -r.width() * 0.06,
-                                      -r.height() * 0.06);
+        const QRectF box =
+            r.adjusted(r.width() * 0.06, r.height() * 0.06, -r.width() * 0.06, -r.height() * 0.06);
         p.setPen(QPen(fill.darker(160), std::max(1.0, r.width() / 16)));
         p.setBrush(fill);
         if (square) {
@@ -55,7 +54,8 @@ Painter Badge(QColor fill, QString label, bool square = false) {
         }
         QFont f;
         f.setBold(true);
-        f.setPixelSize(std::max(4, static_cast<int>(r.height() * (label.size() > 2 ? 0.34 : 0.44))));
+        f.setPixelSize(
+            std::max(4, static_cast<int>(r.height() * (label.size() > 2 ? 0.34 : 0.44))));
         p.setFont(f);
         p.setPen(fill.lightness() > 150 ? Qt::black : Qt::white);
         p.drawText(box, Qt::AlignCenter, label);
@@ -77,8 +77,8 @@ Painter ElementSymbol(int type) {
 
 Painter Rack(QColor colour, int bays) {
     return [colour, bays](QPainter& p, const QRectF& r) {
-        const QRectF box = r.adjusted(r.width() * 0.08, r.height() * 0.15, -r.width() * 0.08,
-                                      -r.height() * 0.15);
+        const QRectF box =
+            r.adjusted(r.width() * 0.08, r.height() * 0.15, -r.width() * 0.08, -r.height() * 0.15);
         p.setPen(QPen(colour.darker(170), std::max(1.0, r.width() / 16)));
         p.setBrush(colour);
         p.drawRoundedRect(box, r.width() / 10, r.width() / 10);
@@ -170,28 +170,50 @@ QIcon TreeImage(int index) {
     if (doc::HasSymbol(index)) return Drawn(ElementSymbol(index));
     if (index == 21) return Drawn(Badge(QColor(0xA0, 0xA0, 0xA0), "?", true));
     switch (index) {
-        case 25: return Drawn(Rack(QColor(0x60, 0xA0, 0x60), 3));   // module group
-        case 26: return Drawn(Rack(QColor(0x90, 0x90, 0xC0), 1));   // place types
-        case 27: return Drawn(Rack(QColor(0xC0, 0xC0, 0x90), 1));
-        case 28: return Drawn(Rack(QColor(0xC0, 0x90, 0x90), 1));
-        case 29: return Drawn(Rack(QColor(0x90, 0xC0, 0xC0), 2));
-        case 30: return Drawn(Rack(QColor(0xB0, 0xB0, 0xB0), 0));
-        case 31: return Drawn(LineSymbol(false));
-        case 32: return Drawn(LineSymbol(true));
-        case 33: return Drawn(Badge(QColor(0xC0, 0x50, 0x50), "S", true));
-        case 35: return Drawn(Badge(QColor(0x50, 0x80, 0xC0), "MG", true));
-        case 36: return Drawn(Dot(QColor(0x70, 0x70, 0x70)));
-        case 38: return Drawn(Flame(QColor(0xE0, 0x20, 0x10)));     // fire
-        case 39: return Drawn(Flame(QColor(0xF0, 0xA0, 0x10)));     // alarm during inspection
-        case 40: return Drawn(Warning(QColor(0xD0, 0x20, 0xD0)));   // fault
-        case 41: return Drawn(Magnifier(QColor(0xFF, 0xF0, 0x60)));  // inspection
-        case 42: return Drawn(Flame(QColor(0xC0, 0x10, 0x10)));     // fires, activations
-        case 43: return Drawn(Badge(QColor(0x50, 0x90, 0xE0), "E", false));
-        case 44: return Drawn(Warning(QColor(0xB0, 0x30, 0xB0)));   // faults
-        case 45: return Drawn(Badge(QColor(0xD0, 0x80, 0x30), "S", true));
-        case 46: return Drawn(Badge(QColor(0x30, 0x80, 0xD0), "S", true));
-        case 47: return Drawn(Badge(QColor(0x80, 0x30, 0xD0), "S", true));
-        default: return {};
+        case 25:
+            return Drawn(Rack(QColor(0x60, 0xA0, 0x60), 3));  // module group
+        case 26:
+            return Drawn(Rack(QColor(0x90, 0x90, 0xC0), 1));  // place types
+        case 27:
+            return Drawn(Rack(QColor(0xC0, 0xC0, 0x90), 1));
+        case 28:
+            return Drawn(Rack(QColor(0xC0, 0x90, 0x90), 1));
+        case 29:
+            return Drawn(Rack(QColor(0x90, 0xC0, 0xC0), 2));
+        case 30:
+            return Drawn(Rack(QColor(0xB0, 0xB0, 0xB0), 0));
+        case 31:
+            return Drawn(LineSymbol(false));
+        case 32:
+            return Drawn(LineSymbol(true));
+        case 33:
+            return Drawn(Badge(QColor(0xC0, 0x50, 0x50), "S", true));
+        case 35:
+            return Drawn(Badge(QColor(0x50, 0x80, 0xC0), "MG", true));
+        case 36:
+            return Drawn(Dot(QColor(0x70, 0x70, 0x70)));
+        case 38:
+            return Drawn(Flame(QColor(0xE0, 0x20, 0x10)));  // fire
+        case 39:
+            return Drawn(Flame(QColor(0xF0, 0xA0, 0x10)));  // alarm during inspection
+        case 40:
+            return Drawn(Warning(QColor(0xD0, 0x20, 0xD0)));  // fault
+        case 41:
+            return Drawn(Magnifier(QColor(0xFF, 0xF0, 0x60)));  // inspection
+        case 42:
+            return Drawn(Flame(QColor(0xC0, 0x10, 0x10)));  // fires, activations
+        case 43:
+            return Drawn(Badge(QColor(0x50, 0x90, 0xE0), "E", false));
+        case 44:
+            return Drawn(Warning(QColor(0xB0, 0x30, 0xB0)));  // faults
+        case 45:
+            return Drawn(Badge(QColor(0xD0, 0x80, 0x30), "S", true));
+        case 46:
+            return Drawn(Badge(QColor(0x30, 0x80, 0xD0), "S", true));
+        case 47:
+            return Drawn(Badge(QColor(0x80, 0x30, 0xD0), "S", true));
+        default:
+            return {};
     }
 }
 
@@ -201,11 +223,15 @@ QIcon PictureIcon(Picture picture) {
             return Drawn([](QPainter& p, const QRectF& r) {
                 p.setPen(QPen(Qt::black, std::max(1.0, r.width() / 16)));
                 p.setBrush(Qt::white);
-                p.drawRect(r.adjusted(r.width() * .28, r.height() * .1, -r.width() * .28, -r.height() * .5));
+                p.drawRect(r.adjusted(r.width() * .28, r.height() * .1, -r.width() * .28,
+                                      -r.height() * .5));
                 p.setBrush(QColor(0x70, 0x70, 0x70));
-                p.drawRoundedRect(r.adjusted(r.width() * .1, r.height() * .4, -r.width() * .1, -r.height() * .2), 2, 2);
+                p.drawRoundedRect(
+                    r.adjusted(r.width() * .1, r.height() * .4, -r.width() * .1, -r.height() * .2),
+                    2, 2);
                 p.setBrush(Qt::white);
-                p.drawRect(r.adjusted(r.width() * .28, r.height() * .65, -r.width() * .28, -r.height() * .08));
+                p.drawRect(r.adjusted(r.width() * .28, r.height() * .65, -r.width() * .28,
+                                      -r.height() * .08));
             });
         case Picture::Loudspeaker:
             return Drawn([](QPainter& p, const QRectF& r) {
@@ -221,8 +247,12 @@ QIcon PictureIcon(Picture picture) {
                 p.setBrush(QColor(0x40, 0x40, 0x40));
                 p.drawPath(path);
                 p.setBrush(Qt::NoBrush);
-                p.drawArc(r.adjusted(r.width() * .45, r.height() * .3, -r.width() * .15, -r.height() * .3), -60 * 16, 120 * 16);
-                p.drawArc(r.adjusted(r.width() * .4, r.height() * .15, -r.width() * .05, -r.height() * .15), -60 * 16, 120 * 16);
+                p.drawArc(r.adjusted(r.width() * .45, r.height() * .3, -r.width() * .15,
+                                     -r.height() * .3),
+                          -60 * 16, 120 * 16);
+                p.drawArc(r.adjusted(r.width() * .4, r.height() * .15, -r.width() * .05,
+                                     -r.height() * .15),
+                          -60 * 16, 120 * 16);
             });
         case Picture::OperatingPanel:
             return Drawn([](QPainter& p, const QRectF& r) {
@@ -230,15 +260,20 @@ QIcon PictureIcon(Picture picture) {
                 p.setBrush(QColor(0xE0, 0xE0, 0xD8));
                 p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 4, 4);
                 p.setBrush(QColor(0x00, 0xC0, 0xC0));
-                p.drawRect(QRectF(r.left() + r.width() * .1, r.top() + r.height() * .12, r.width() * .8, r.height() * .3));
+                p.drawRect(QRectF(r.left() + r.width() * .1, r.top() + r.height() * .12,
+                                  r.width() * .8, r.height() * .3));
                 const QColor leds[] = {Qt::red, Qt::yellow, Qt::green, QColor(0xFF, 0x80, 0)};
                 for (int i = 0; i < 4; ++i) {
                     p.setBrush(leds[i]);
-                    p.drawEllipse(QPointF(r.left() + r.width() * (.2 + .2 * i), r.top() + r.height() * .58), r.width() * .05, r.width() * .05);
+                    p.drawEllipse(
+                        QPointF(r.left() + r.width() * (.2 + .2 * i), r.top() + r.height() * .58),
+                        r.width() * .05, r.width() * .05);
                 }
                 p.setBrush(QColor(0x90, 0x90, 0x90));
                 for (int i = 0; i < 5; ++i) {
-                    p.drawRect(QRectF(r.left() + r.width() * (.1 + .165 * i), r.top() + r.height() * .72, r.width() * .12, r.height() * .14));
+                    p.drawRect(QRectF(r.left() + r.width() * (.1 + .165 * i),
+                                      r.top() + r.height() * .72, r.width() * .12,
+                                      r.height() * .14));
                 }
             });
         case Picture::BoxOpen:

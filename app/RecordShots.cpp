@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/LangQt.h"
-#include "app/ShotSupport.h"
 #include "app/MessageSink.h"
+#include "app/ShotSupport.h"
 #include "app/platform/ProgramPaths.h"
 #include "app/service/FrmEreignis.h"
 #include "app/service/FrmEreignisspeicherExpert.h"

@@ -49,17 +49,15 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
                 b->setAutoRaise(true);
                 b->setProperty("commandId", c.id);
                 b->setProperty("captionText", c.captionText);
-                connect(b, &QToolButton::clicked, this, [this, id = c.id] {
-                    emit commandTriggered(id);
-                });
+                connect(b, &QToolButton::clicked, this,
+                        [this, id = c.id] { emit commandTriggered(id); });
                 buttons->addWidget(b);
                 buttons_[c.id] = b;
                 if (menu) {
                     QAction* a = menu->addAction(QString());
                     a->setProperty("captionText", c.captionText);
-                    connect(a, &QAction::triggered, this, [this, id = c.id] {
-                        emit commandTriggered(id);
-                    });
+                    connect(a, &QAction::triggered, this,
+                            [this, id = c.id] { emit commandTriggered(id); });
                 }
             }
             row->addWidget(frame);

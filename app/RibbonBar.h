@@ -11,7 +11,7 @@ namespace merlux {
 
 class RibbonBar : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit RibbonBar(QWidget* parent = nullptr);
 
     // Captions from the language table (called again after a language change).
@@ -22,10 +22,10 @@ public:
     QMenu* GroupMenu(int groupCaptionText);
     QToolButton* CommandButton(int id) const;
 
-signals:
+  signals:
     void commandTriggered(int id);
 
-private:
+  private:
     QTabWidget* tabs_;
     QToolButton* appButton_;
     std::map<int, QToolButton*> buttons_;

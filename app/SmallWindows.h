@@ -11,7 +11,7 @@ QWidget* CreateSplash();
 
 class FrmInfo : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FrmInfo(QWidget* parent = nullptr);
 };
 

@@ -94,7 +94,8 @@ FrmMSG::FrmMSG(QWidget* parent) : QDialog(parent) {
     v->addWidget(ok, 0, Qt::AlignRight);
 }
 
-FrmWarten::FrmWarten(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+FrmWarten::FrmWarten(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("FrmWarten");
     setWindowTitle(Text(826));
     auto* v = new QVBoxLayout(this);

@@ -16,7 +16,7 @@ namespace merlux {
 // Each of the four step lines carries a mark: none, current or done.
 class FrmInit : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FrmInit(QWidget* parent = nullptr);
     // Steps 1 to 4; the steps before `current` are done. 0 clears every mark.
     void SetStep(int current);
@@ -27,7 +27,7 @@ public:
     void SetTime(const QString& text);
     QString StepMark(int step) const;
 
-private:
+  private:
     std::array<QLabel*, 4> marks_{};
     QLabel* version_;
     QLabel* date_;
@@ -36,12 +36,12 @@ private:
 
 class FrmZustand : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FrmZustand(QWidget* parent = nullptr);
     void SetElement(const QString& address);  // "GGG/EEE"
     void SetState(const QString& text);
 
-private:
+  private:
     QLabel* element_;
     QLabel* state_;
 };
@@ -49,30 +49,30 @@ private:
 // "Achtung!": the serial port is still open.
 class FrmMSG : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FrmMSG(QWidget* parent = nullptr);
 };
 
 // Shown without buttons while a long list fills; closed by the command that opened it.
 class FrmWarten : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FrmWarten(QWidget* parent = nullptr);
 };
 
 // The alarm counter of one detector group; "Zurücksetzen" asks the panel to reset it.
 class FrmGroupAlarmCounter : public QDialog {
     Q_OBJECT
-public:
+  public:
     FrmGroupAlarmCounter(int groupIndex, const QString& displayGroup, QWidget* parent = nullptr);
     int GroupIndex() const { return groupIndex_; }
     void SetCount(const QString& count);
     QString Count() const { return count_->text(); }
 
-signals:
+  signals:
     void resetRequested(int groupIndex);
 
-private:
+  private:
     int groupIndex_;
     QLineEdit* count_;
 };

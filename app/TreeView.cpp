@@ -55,9 +55,9 @@ NodePath PathOf(const QTreeWidgetItem* item) {
     NodePath path;
     while (item) {
         const QTreeWidgetItem* parent = item->parent();
-        const int index = parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(item))
-                                 : item->treeWidget()->indexOfTopLevelItem(
-                                       const_cast<QTreeWidgetItem*>(item));
+        const int index =
+            parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(item))
+                   : item->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
         path.insert(path.begin(), static_cast<size_t>(index));
         item = parent;
     }
@@ -76,7 +76,8 @@ void SetItemColour(QTreeWidgetItem* item, uint32_t rgb) {
 }
 
 void RefreshColours(QTreeWidget* widget, const Tree& tree) {
-    for (int i = 0; i < widget->topLevelItemCount() && i < static_cast<int>(tree.nodes.size()); ++i) {
+    for (int i = 0; i < widget->topLevelItemCount() && i < static_cast<int>(tree.nodes.size());
+         ++i) {
         Refresh(widget->topLevelItem(i), tree.nodes[static_cast<size_t>(i)]);
     }
 }

@@ -50,8 +50,7 @@ long FindLanguageStart(std::span<const uint8_t> data) {
 }
 
 std::optional<std::vector<std::string>> ParseLanguageTable(std::span<const uint8_t> data,
-                                                           int lastIndex,
-                                                           bool stopAtZeroCount) {
+                                                           int lastIndex, bool stopAtZeroCount) {
     const long start = FindLanguageStart(data);
     if (start < 0) return std::nullopt;
     const size_t size = data.size();

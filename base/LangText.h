@@ -14,17 +14,17 @@
 
 namespace merlux {
 
-constexpr int kLangTextCount = 1401;   // entries 0 to 1400
+constexpr int kLangTextCount = 1401;     // entries 0 to 1400
 constexpr int kReadLanguageLimit = 800;  // ReadLanguageText looks at texts 0 to 800
 
 class LangTable {
-public:
+  public:
     // Entry n, or an empty text when n is out of range or was not supplied.
     const std::string& operator[](int n) const;
     void Set(int n, std::string text);
     void Clear();
 
-private:
+  private:
     std::array<std::string, kLangTextCount> texts_;
 };
 

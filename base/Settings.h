@@ -12,7 +12,7 @@
 namespace merlux {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     // The stored value, or nothing when the key does not exist.
     virtual std::optional<std::string> Value(const std::string& section,
@@ -29,13 +29,13 @@ public:
 
 // A store in memory, for tests and for the command-line tool.
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     std::optional<std::string> Value(const std::string& section,
                                      const std::string& key) const override;
     void SetValue(const std::string& section, const std::string& key,
                   const std::string& value) override;
 
-private:
+  private:
     std::map<std::pair<std::string, std::string>, std::string> values_;
 };
 
@@ -58,8 +58,8 @@ inline constexpr const char* kAsso = "Asso";
 }  // namespace keys
 
 inline constexpr const char* kDefaultLanguageFile = "lang_german.dll";
-inline constexpr uint32_t kDefaultFarbeHell = 16776960;   // 0x00BBGGRR of RGB 00FFFF
-inline constexpr uint32_t kDefaultFarbeDunkel = 12632064; // RGB 00C0C0
+inline constexpr uint32_t kDefaultFarbeHell = 16776960;    // 0x00BBGGRR of RGB 00FFFF
+inline constexpr uint32_t kDefaultFarbeDunkel = 12632064;  // RGB 00C0C0
 inline constexpr int kDefaultColorScheme = 1;
 inline constexpr uint32_t kDefaultSchrift = 0;
 
@@ -73,7 +73,7 @@ struct DisplayColours {
 
 // Typed access to every key, with the defaults of an empty or missing value.
 class AppSettings {
-public:
+  public:
     explicit AppSettings(SettingsStore& store) : store_(store) {}
 
     std::string LanguageFile() const;  // raw value; empty means "use the default"
@@ -100,7 +100,7 @@ public:
 
     SettingsStore& Store() { return store_; }
 
-private:
+  private:
     SettingsStore& store_;
 };
 

@@ -39,8 +39,7 @@ std::string Pad2(long number) {
 
 std::string AddressText(long group, long element) { return Pad3(group) + "/" + Pad3(element); }
 
-std::string FilterChars(std::string_view text, std::string_view set, bool keep,
-                        CompareMode mode) {
+std::string FilterChars(std::string_view text, std::string_view set, bool keep, CompareMode mode) {
     std::u32string chars = DecodeUtf8(set);
     if (mode == CompareMode::Text) {
         std::transform(chars.begin(), chars.end(), chars.begin(), FoldCase);
@@ -58,11 +57,21 @@ std::string JsonString(std::string_view utf8) {
     std::string out = "\"";
     for (char32_t c : DecodeUtf8(utf8)) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     static constexpr char kHex[] = "0123456789abcdef";

@@ -2,9 +2,9 @@
 // (keys in README.md, "Programming files and examples"). A rejected file prints the
 // program's file error on stderr, exits 2 and prints nothing on stdout.
 #include <charconv>
-#include <iostream>
 #include <concepts>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +23,7 @@ namespace {
 // it in memory. The layout is that of a pretty-printed JSON tree with one blank an indent
 // level: members one a line, ": " after keys, "{}" and "[]" for empty ones.
 class JsonOut {
-public:
+  public:
     ~JsonOut() { Flush(); }
 
     void BeginObject() { Open('{'); }
@@ -54,7 +54,10 @@ public:
         out_.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
     }
     template <typename Range>
-        requires requires(const Range& r) { r.begin(); r.end(); }
+    requires requires(const Range& r) {
+        r.begin();
+        r.end();
+    }
     void Value(const Range& items) {
         BeginArray();
         for (const auto& item : items) Value(item);
@@ -66,7 +69,7 @@ public:
         Value(value);
     }
 
-private:
+  private:
     void Open(char bracket) {
         Next();
         out_ += bracket;
@@ -100,13 +103,27 @@ private:
         for (size_t i = 0; i < utf8.size();) {
             const char32_t c = NextUtf8(utf8, i);
             switch (c) {
-                case '"': out_ += "\\\""; break;
-                case '\\': out_ += "\\\\"; break;
-                case '\b': out_ += "\\b"; break;
-                case '\f': out_ += "\\f"; break;
-                case '\n': out_ += "\\n"; break;
-                case '\r': out_ += "\\r"; break;
-                case '\t': out_ += "\\t"; break;
+                case '"':
+                    out_ += "\\\"";
+                    break;
+                case '\\':
+                    out_ += "\\\\";
+                    break;
+                case '\b':
+                    out_ += "\\b";
+                    break;
+                case '\f':
+                    out_ += "\\f";
+                    break;
+                case '\n':
+                    out_ += "\\n";
+                    break;
+                case '\r':
+                    out_ += "\\r";
+                    break;
+                case '\t':
+                    out_ += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         static constexpr char kHex[] = "0123456789abcdef";
@@ -323,8 +340,8 @@ int RunDump(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-Register reg{{"dump", "dump FILE      print the installation model of a programming file as JSON",
-              RunDump}};
+Register reg{
+    {"dump", "dump FILE      print the installation model of a programming file as JSON", RunDump}};
 
 }  // namespace
 }  // namespace merlux::cli

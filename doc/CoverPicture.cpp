@@ -9,21 +9,48 @@ namespace merlux::doc {
 namespace {
 
 enum Colour : uint8_t {
-    kWhite, kBlack, kBody, kKey, kDark, kRed, kDarkRed, kYellow,
-    kGreen, kLcd, kLcdDark, kBackground, kShadow, kFloor, kGlass, kLedOff
+    kWhite,
+    kBlack,
+    kBody,
+    kKey,
+    kDark,
+    kRed,
+    kDarkRed,
+    kYellow,
+    kGreen,
+    kLcd,
+    kLcdDark,
+    kBackground,
+    kShadow,
+    kFloor,
+    kGlass,
+    kLedOff
 };
 
 // Blue, green, red of each colour, in the order of the enumeration.
 constexpr std::array<std::array<uint8_t, 3>, 16> kPalette = {{
-    {255, 255, 255}, {0, 0, 0},       {232, 232, 228}, {190, 190, 186},
-    {80, 80, 80},    {30, 20, 200},   {20, 10, 130},   {0, 200, 240},
-    {60, 160, 40},   {140, 200, 155}, {40, 70, 45},    {242, 234, 226},
-    {210, 200, 190}, {225, 215, 205}, {250, 245, 240}, {150, 150, 150},
+    {255, 255, 255},
+    {0, 0, 0},
+    {232, 232, 228},
+    {190, 190, 186},
+    {80, 80, 80},
+    {30, 20, 200},
+    {20, 10, 130},
+    {0, 200, 240},
+    {60, 160, 40},
+    {140, 200, 155},
+    {40, 70, 45},
+    {242, 234, 226},
+    {210, 200, 190},
+    {225, 215, 205},
+    {250, 245, 240},
+    {150, 150, 150},
 }};
 
 class Canvas {
-public:
-    Canvas() : pixels_(static_cast<size_t>(kCoverPictureWidth) * kCoverPictureHeight, kBackground) {}
+  public:
+    Canvas()
+        : pixels_(static_cast<size_t>(kCoverPictureWidth) * kCoverPictureHeight, kBackground) {}
 
     void Put(int x, int y, uint8_t c) {
         if (x >= 0 && y >= 0 && x < kCoverPictureWidth && y < kCoverPictureHeight) {
@@ -56,7 +83,7 @@ public:
         return pixels_[static_cast<size_t>(y) * kCoverPictureWidth + x];
     }
 
-private:
+  private:
     std::vector<uint8_t> pixels_;
 };
 

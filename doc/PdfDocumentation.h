@@ -23,8 +23,8 @@ struct PdfDocumentationOptions {
 // Writes the documentation of `m` into a fresh document of `pdf` and closes it; with an
 // empty path the document stays in memory (pdf.Output()). Returns false, with
 // pdf.LastError(), when the file could not be written (the caller shows text 1135).
-bool WritePdfDocumentation(pdf::clsPDFCreator& pdf, const Installation& m,
-                           const std::string& path, const PdfDocumentationOptions& options);
+bool WritePdfDocumentation(pdf::clsPDFCreator& pdf, const Installation& m, const std::string& path,
+                           const PdfDocumentationOptions& options);
 
 // The detector-group pages, into the open document (fonts "Fnt1", "Fnt2", image "Img2"
 // when `logoLoaded`, objects "Item1" and "Footers" as WritePdfDocumentation sets them up).

@@ -125,9 +125,7 @@ std::string GroupFlagText(int value) {
 
 namespace {
 
-std::string GroupKindText(int v) {
-    return v <= 2 ? LangText(324 + v) : Num(v);
-}
+std::string GroupKindText(int v) { return v <= 2 ? LangText(324 + v) : Num(v); }
 
 std::string DashOrNumber(int v) { return v == 0 ? "-" : Num(v); }
 
@@ -202,12 +200,19 @@ void ReadControlLinks(const ProgImage& image, Installation& m) {
         }
         const auto& by = link.bytes;
         switch (by[0]) {
-            case 13: link.raw[4] = h.controlBase + by[4]; break;
+            case 13:
+                link.raw[4] = h.controlBase + by[4];
+                break;
             case 9:
             case 10:
-            case 11: link.raw[4] = h.GroupNumber(by[4]); break;
-            case 14: link.raw[4] = h.alarmBase + by[4]; break;
-            default: break;
+            case 11:
+                link.raw[4] = h.GroupNumber(by[4]);
+                break;
+            case 14:
+                link.raw[4] = h.alarmBase + by[4];
+                break;
+            default:
+                break;
         }
         if (by[6] == 0) {
             link.raw[7] = h.controlBase + by[7];
@@ -243,14 +248,19 @@ std::string OutputName(int r1, int r2) {
             if (r2 >= 4 && r2 <= 16) return LangText(863 + r2);
             if (r2 >= 17 && r2 <= 128) return LangText(884 + (r2 - 17) / 16);
             return {};
-        case 1: return LangText(880);
-        case 2: return LangText(882) + " " + Num(r2);
-        case 3: return LangText(891);
+        case 1:
+            return LangText(880);
+        case 2:
+            return LangText(882) + " " + Num(r2);
+        case 3:
+            return LangText(891);
         case 4:
             if (r2 >= 1 && r2 <= 240) return LangText(892 + (r2 - 1) / 20);
             return {};
-        case 5: return LangText(904);
-        default: return {};
+        case 5:
+            return LangText(904);
+        default:
+            return {};
     }
 }
 
@@ -440,7 +450,7 @@ void ReadInfoTexts(const ProgImage& image, Installation& m) {
 }
 
 std::string WeekdayText(int code) {
-    static constexpr const char* kDays[] = {"Mo", "Di", "Mi", "Do", "Fr",
+    static constexpr const char* kDays[] = {"Mo", "Di", "Mi",    "Do",   "Fr",
                                             "Sa", "So", "Mo-So", "Mo-Fr"};
     return code >= 0 && code <= 8 ? kDays[code] : std::string();
 }
@@ -466,7 +476,8 @@ void BuildDetectorList(Installation& m) {
     std::vector<int> first(static_cast<size_t>(256 * kNumbers), -1);
     for (size_t i = 0; i < m.elements.size(); ++i) {
         const Element& e = m.elements[i];
-        int& slot = first[static_cast<size_t>(e.groupRaw * kNumbers + std::min<int>(e.number, 128))];
+        int& slot =
+            first[static_cast<size_t>(e.groupRaw * kNumbers + std::min<int>(e.number, 128))];
         if (e.number <= 128 && slot < 0) slot = static_cast<int>(i);
     }
     // Pass 2: groups in index order, each up to its element count.

@@ -33,9 +33,9 @@ void ReadTimeProgram(const ProgImage& image, Installation& m);
 void BuildDetectorList(Installation& m);
 
 // Value tables.
-std::string DelayText(int index);       // 0 -> "0 sec." ... 57 -> "60 min."; "" from 58
-std::string GroupFlagText(int value);   // group columns 3 and 7
-std::string WeekdayText(int code);      // "Mo" ... "Mo-Fr"; "" beyond 8
+std::string DelayText(int index);         // 0 -> "0 sec." ... 57 -> "60 min."; "" from 58
+std::string GroupFlagText(int value);     // group columns 3 and 7
+std::string WeekdayText(int code);        // "Mo" ... "Mo-Fr"; "" beyond 8
 std::string PulsePatternText(int value);  // "0,5/0,5" ... ; "" beyond 3
 // Output name (V33) from R1 and R2.
 std::string OutputName(int r1, int r2);

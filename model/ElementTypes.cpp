@@ -8,28 +8,17 @@ namespace merlux {
 namespace {
 
 constexpr std::array<ElementTypeInfo, 23> kTypes{{
-    {1, "WM", 336, 1, "W3S1", "02"},
-    {2, "OM", 337, 2, "OR3S1", "04"},
-    {3, "IM", 338, 3, "IR2S1", "08"},
-    {4, "HM", 339, 4, "HM3S1", "12"},
-    {5, "HLA", 340, 5, "HLA", "15"},
-    {6, "ADK/UAK", 341, 6, "ADK/UAK", "16"},
-    {7, "ADS", 342, 0, "ADS", "17"},
-    {8, "EANÜ", 343, 7, "EANÜ", "20"},
-    {9, "EAÜ/ÜA", 344, 8, "EAÜ/ÜA", "21"},
-    {10, "EAÜ/ÜE", 345, 9, "EAÜ/ÜE", "22"},
-    {11, "LAV 1", 346, 10, "LAV 1", "25"},
-    {12, "LAV 2", 347, 11, "LAV 2", "26"},
-    {13, "ALANZ", 348, 12, "ALANZ", "28"},
-    {14, "E o. K", 349, 13, "E o. K", "00"},
-    {15, "ADS-E.", 350, 0, "ADS-E.", "00"},
-    {16, "HM ZL", 351, 14, "HM ZL", "00"},
-    {17, "AM ZL", 352, 15, "AM ZL", "00"},
-    {18, "HLA ZL", 353, 16, "HLA ZL", "00"},
-    {19, "ADK ZL", 354, 17, "ADK ZL", "00"},
-    {20, "E ü. ZL", 355, 0, "E ü. ZL", "00"},
-    {22, "A ü. ZL", 356, 0, "A ü. ZL", "00"},
-    {23, "A nü. ZL", 357, 0, "A nü. ZL", "00"},
+    {1, "WM", 336, 1, "W3S1", "02"},          {2, "OM", 337, 2, "OR3S1", "04"},
+    {3, "IM", 338, 3, "IR2S1", "08"},         {4, "HM", 339, 4, "HM3S1", "12"},
+    {5, "HLA", 340, 5, "HLA", "15"},          {6, "ADK/UAK", 341, 6, "ADK/UAK", "16"},
+    {7, "ADS", 342, 0, "ADS", "17"},          {8, "EANÜ", 343, 7, "EANÜ", "20"},
+    {9, "EAÜ/ÜA", 344, 8, "EAÜ/ÜA", "21"},    {10, "EAÜ/ÜE", 345, 9, "EAÜ/ÜE", "22"},
+    {11, "LAV 1", 346, 10, "LAV 1", "25"},    {12, "LAV 2", 347, 11, "LAV 2", "26"},
+    {13, "ALANZ", 348, 12, "ALANZ", "28"},    {14, "E o. K", 349, 13, "E o. K", "00"},
+    {15, "ADS-E.", 350, 0, "ADS-E.", "00"},   {16, "HM ZL", 351, 14, "HM ZL", "00"},
+    {17, "AM ZL", 352, 15, "AM ZL", "00"},    {18, "HLA ZL", 353, 16, "HLA ZL", "00"},
+    {19, "ADK ZL", 354, 17, "ADK ZL", "00"},  {20, "E ü. ZL", 355, 0, "E ü. ZL", "00"},
+    {22, "A ü. ZL", 356, 0, "A ü. ZL", "00"}, {23, "A nü. ZL", 357, 0, "A nü. ZL", "00"},
     {24, "MS", 358, 18, "MS3S1", "01"},
 }};
 
@@ -60,7 +49,7 @@ constexpr std::array<ClassRow, kTypeClassCount> kClasses{{
 }};
 
 // Multisensor is class 18 but its icon sits after ALANZ in the frame's tooltip table.
-constexpr std::array<int, kTypeClassCount> kTooltipOfClass{0, 1, 2,  3,  4,  5,  6,  7,  8,
+constexpr std::array<int, kTypeClassCount> kTooltipOfClass{0, 1,  2,  3,  4,  5,  6,  7,  8,
                                                            9, 10, 11, 13, 14, 15, 16, 17, 12};
 
 }  // namespace

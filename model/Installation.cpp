@@ -106,8 +106,8 @@ std::vector<const ElementOutput*> ElementOutputsOf(const Installation& m, int pl
 
 std::string_view InfoTextCaption(int k) {
     static constexpr std::string_view kCaptions[] = {
-        "Feuer",      "Feuer im Tagbetrieb", "Voralarm",   "Auslösung",
-        "Störung",    "Abschaltung",         "Inspektion", "Meldung"};
+        "Feuer",   "Feuer im Tagbetrieb", "Voralarm",   "Auslösung",
+        "Störung", "Abschaltung",         "Inspektion", "Meldung"};
     return k >= 1 && k <= kInfoTextCount ? kCaptions[k - 1] : std::string_view();
 }
 

@@ -36,12 +36,12 @@ inline constexpr const char* kVolmar1000 = "Volmar 1000";
 
 // Header values of the open file.
 struct HeaderValues {
-    int fileVersion = 0;         // byte 2
-    uint8_t panelTypeByte = 0;   // byte 245898
-    std::string panelType;       // "Volmar 3000", "Volmar 1000" or as before (see loader)
-    long groupBase = 0;          // group index g is shown as groupBase + g - 1
-    long controlBase = 0;        // control index c is shown as controlBase + c
-    long alarmBase = 0;          // alarm device index a is shown as alarmBase + a
+    int fileVersion = 0;        // byte 2
+    uint8_t panelTypeByte = 0;  // byte 245898
+    std::string panelType;      // "Volmar 3000", "Volmar 1000" or as before (see loader)
+    long groupBase = 0;         // group index g is shown as groupBase + g - 1
+    long controlBase = 0;       // control index c is shown as controlBase + c
+    long alarmBase = 0;         // alarm device index a is shown as alarmBase + a
     std::string installationName;
     uint8_t xmlLanguageIndex = 0;  // offset 37802
 
@@ -53,18 +53,18 @@ struct HeaderValues {
 };
 
 struct Place {
-    int place = 0;         // 1 to 12
-    uint8_t type = 0;      // `PlaceType`
+    int place = 0;           // 1 to 12
+    uint8_t type = 0;        // `PlaceType`
     std::string moduleName;  // texts 311 to 316, "" for other codes
 };
 
 struct Line {
-    int line = 0;         // 1 to 48 = 4 * (place - 1) + lineInPlace
+    int line = 0;  // 1 to 48 = 4 * (place - 1) + lineInPlace
     int place = 0;
-    int lineInPlace = 0;  // 1 to 4
-    int count = 0;        // `LineCount`
-    int kind = 0;         // `LineKind` (4 on every line of a module of type 2)
-    std::string kindName; // print and export name (LineKindListName)
+    int lineInPlace = 0;   // 1 to 4
+    int count = 0;         // `LineCount`
+    int kind = 0;          // `LineKind` (4 on every line of a module of type 2)
+    std::string kindName;  // print and export name (LineKindListName)
 };
 
 struct Element {
@@ -72,9 +72,9 @@ struct Element {
     int pos = 0;   // 1 to 127 (128) in line order
     int place = 0;
     int lineInPlace = 0;
-    int sequence = 0;  // 0-based number in the file's element sequence
-    uint8_t type = 0;  // `ElemType`
-    std::string text;  // `ElemText`: 40 bytes, OEM converted, nothing trimmed
+    int sequence = 0;      // 0-based number in the file's element sequence
+    uint8_t type = 0;      // `ElemType`
+    std::string text;      // `ElemText`: 40 bytes, OEM converted, nothing trimmed
     uint8_t groupRaw = 0;  // `ElemGroupRaw`: group index, 0 = no group
     uint8_t number = 0;    // `ElemNumber`
     uint8_t paramA = 0;
@@ -89,36 +89,36 @@ struct Element {
 // One of 255 group rows: the raw record of index g and the decoded row g (which a
 // record t naming another index fills).
 struct GroupRow {
-    int index = 0;                    // g, 1 to 255
-    std::array<int, 9> raw{};         // `GroupRaw` columns 1 to 9: the record's bytes
-    std::string rawText;              // `GroupRaw` column 10
+    int index = 0;                        // g, 1 to 255
+    std::array<int, 9> raw{};             // `GroupRaw` columns 1 to 9: the record's bytes
+    std::string rawText;                  // `GroupRaw` column 10
     std::array<std::string, 10> columns;  // `GroupTable` columns 1 to 10
     bool Used() const { return columns[0] != "0"; }
 };
 
 // `ControlTable` / `AlarmTable` row.
 struct ControlRow {
-    int index = 0;         // 1 to 255
-    long number = 0;       // column 1
-    std::string text;      // column 2
-    int kind = 0;          // column 3 as a number, 0 = empty (no output names the row)
-    std::string outputs;   // column 4: "name,name,Rel. 3..."
+    int index = 0;        // 1 to 255
+    long number = 0;      // column 1
+    std::string text;     // column 2
+    int kind = 0;         // column 3 as a number, 0 = empty (no output names the row)
+    std::string outputs;  // column 4: "name,name,Rel. 3..."
     std::string KindText() const { return kind == 0 ? std::string() : std::to_string(kind); }
 };
 
 struct ControlLink {
-    int number = 0;                   // i, 1 to 2000
-    std::array<uint8_t, 10> bytes{};  // bytes 0 to 9 as stored
-    std::array<long, 10> raw{};       // model values after the number rules of bytes 4 and 7
+    int number = 0;                       // i, 1 to 2000
+    std::array<uint8_t, 10> bytes{};      // bytes 0 to 9 as stored
+    std::array<long, 10> raw{};           // model values after the number rules of bytes 4 and 7
     std::array<std::string, 10> columns;  // display columns 1 to 10
     bool InUse() const { return bytes[0] != 0; }
 };
 
 struct OutputRecord {
-    int number = 0;                   // record number i, 1 to 801
-    std::array<uint8_t, 32> r{};      // R1 to R32 = r[0] to r[31]
+    int number = 0;                    // record number i, 1 to 801
+    std::array<uint8_t, 32> r{};       // R1 to R32 = r[0] to r[31]
     std::array<std::string, 13> view;  // V1 to V13
-    std::string name;                 // V33
+    std::string name;                  // V33
     uint8_t R(int field) const { return r[field - 1]; }
 };
 
@@ -127,16 +127,16 @@ struct OutputRecord {
 using ElementOutput = std::array<std::string, 6>;
 
 struct ManualAlarm {
-    int index = 0;        // 1 to 16
-    uint8_t number = 0;   // 0 = unused
-    std::string text;     // 40 bytes as Windows-1252, nothing trimmed
+    int index = 0;       // 1 to 16
+    uint8_t number = 0;  // 0 = unused
+    std::string text;    // 40 bytes as Windows-1252, nothing trimmed
     bool Used() const { return number != 0; }
 };
 
 struct TimeEntry {
     uint8_t hour = 0;
     uint8_t minute = 0;
-    uint8_t day = 0;  // weekday code 0 to 8
+    uint8_t day = 0;               // weekday code 0 to 8
     std::string TimeText() const;  // "HH:MM"
     std::string DayText() const;   // "Mo" ... "Mo-Fr"; "" beyond the list
 };
@@ -155,11 +155,11 @@ struct DetectorRow {
 };
 
 struct Installation {
-    std::filesystem::path path;  // the file it was read from ("" for an image)
+    std::filesystem::path path;              // the file it was read from ("" for an image)
     std::shared_ptr<const ProgImage> image;  // the bytes it was decoded from
     HeaderValues header;
 
-    std::vector<Place> places;  // the places read: 12, or 4 for Volmar 1000
+    std::vector<Place> places;             // the places read: 12, or 4 for Volmar 1000
     std::array<Line, kLineCount> lines{};  // all 48 (unread lines count 0)
     std::vector<Element> elements;         // line order
     std::array<int, kTypeClassCount> typeCounts{};
@@ -170,8 +170,8 @@ struct Installation {
     std::vector<long> freeGroups;
     int usedGroups = 0;
 
-    std::vector<ControlLink> links;  // all 2000, in use or not
-    int linkCount = 0;               // links in use
+    std::vector<ControlLink> links;     // all 2000, in use or not
+    int linkCount = 0;                  // links in use
     std::vector<OutputRecord> outputs;  // the records read
     std::vector<ElementOutput> elementOutputs;
     std::array<ControlRow, kControlCount> controls{};  // index c at [c - 1]

@@ -24,10 +24,10 @@ using BusTable = std::array<BusModule, kBusEntries>;
 
 struct PanelBuildUp {
     std::array<std::string, kBuildUpSlots> slotContents;  // fields 1 to 15: slot-module names
-    std::string supplyCurrent;                     // field 16: "4", "8", "12" or empty
-    std::string operatingPanel;                    // field 17: texts 751 to 754, empty for none
-    int batteryCapacity = 0;                       // field 19, ampere-hours
-    std::array<std::string, 4> rings;              // ring positions 1 to 4: text 749, 750 or empty
+    std::string supplyCurrent;                            // field 16: "4", "8", "12" or empty
+    std::string operatingPanel;        // field 17: texts 751 to 754, empty for none
+    int batteryCapacity = 0;           // field 19, ampere-hours
+    std::array<std::string, 4> rings;  // ring positions 1 to 4: text 749, 750 or empty
     BusTable bus1{};
     BusTable bus2{};
     BusTable bus3{};

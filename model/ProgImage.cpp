@@ -18,9 +18,7 @@ ProgImage ProgImage::FromBytes(std::span<const uint8_t> bytes) {
     return image;
 }
 
-uint8_t ProgImage::Byte(size_t offset) const {
-    return offset < bytes_.size() ? bytes_[offset] : 0;
-}
+uint8_t ProgImage::Byte(size_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
 
 uint16_t ProgImage::Word(size_t offset) const {
     return static_cast<uint16_t>(Byte(offset) << 8 | Byte(offset + 1));

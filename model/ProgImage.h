@@ -18,13 +18,13 @@ constexpr size_t kImageSize = 250000;
 // Region offsets (0-based). Multi-byte numbers are big-endian.
 namespace offsets {
 constexpr size_t kFileVersion = 2;
-constexpr size_t kPlaces = 4;            // 12 records of 9 bytes
+constexpr size_t kPlaces = 4;  // 12 records of 9 bytes
 constexpr size_t kPlaceRecordSize = 9;
-constexpr size_t kElementTypes = 115;    // 4 bytes per element
+constexpr size_t kElementTypes = 115;  // 4 bytes per element
 constexpr size_t kElementTypeSize = 4;
-constexpr size_t kTimeProgram = 12304;   // 3 bytes per entry, up to 128
+constexpr size_t kTimeProgram = 12304;  // 3 bytes per entry, up to 128
 constexpr size_t kSummerTable = 12578;
-constexpr size_t kInfoTexts = 12882;     // 8 texts of 160 bytes (the byte at 12881 is skipped)
+constexpr size_t kInfoTexts = 12882;  // 8 texts of 160 bytes (the byte at 12881 is skipped)
 constexpr size_t kInfoTextSize = 160;
 constexpr size_t kElementAddresses = 14162;  // 7 bytes per element
 constexpr size_t kElementAddressSize = 7;
@@ -44,7 +44,7 @@ constexpr size_t kManualAlarmTexts = 199610;
 constexpr size_t kManualAlarmNumbers = 200282;
 constexpr size_t kControlLinks = 200298;  // 2000 records of 10 bytes
 constexpr size_t kControlLinkSize = 10;
-constexpr size_t kOutputs = 220298;       // up to 801 records of 32 bytes
+constexpr size_t kOutputs = 220298;  // up to 801 records of 32 bytes
 constexpr size_t kOutputSize = 32;
 constexpr size_t kPanelType = 245898;
 constexpr size_t kInstallationName = 246135;
@@ -58,7 +58,7 @@ constexpr int kMaxElements = 3048;
 // The image. Always kImageSize bytes: a shorter file reads as zero-filled, a longer one is
 // cut at kImageSize. Readers never read outside the image (what lies beyond reads as 0).
 class ProgImage {
-public:
+  public:
     ProgImage();  // all zero
     // The first kImageSize bytes of `bytes`, zero-filled to kImageSize.
     static ProgImage FromBytes(std::span<const uint8_t> bytes);
@@ -76,7 +76,7 @@ public:
     std::span<const uint8_t> Bytes() const { return bytes_; }
     std::span<uint8_t> MutableBytes() { return bytes_; }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 

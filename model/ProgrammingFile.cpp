@@ -21,8 +21,8 @@ LoadResult Fail(LoadStage stage, std::string reason, uint32_t reset, bool lastFi
 // and control links.
 constexpr uint32_t kResetOnOpen = kResetBuildUp | kResetOutputs | kResetControls | kResetLinks;
 // Reset once the file is accepted, before the regions are decoded.
-constexpr uint32_t kResetOnDecode = kResetOnOpen | kResetElements | kResetGroups |
-                                    kResetInstallationTree | kResetDetectorList;
+constexpr uint32_t kResetOnDecode =
+    kResetOnOpen | kResetElements | kResetGroups | kResetInstallationTree | kResetDetectorList;
 
 }  // namespace
 
@@ -30,8 +30,7 @@ LoadResult OpenProgrammingImage(std::span<const uint8_t> bytes, const LoadContex
                                 const std::filesystem::path& path) {
     auto image = std::make_shared<ProgImage>(ProgImage::FromBytes(bytes));
     if (image->Byte(offsets::kFileVersion) == 0) {
-        return Fail(LoadStage::Version, "file version byte (offset 2) is 0", kResetOnOpen,
-                    false);
+        return Fail(LoadStage::Version, "file version byte (offset 2) is 0", kResetOnOpen, false);
     }
     Installation m = Installation::Empty();
     m.path = path;

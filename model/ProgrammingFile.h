@@ -18,12 +18,12 @@ constexpr int kFileErrorText = 85;  // LangText: the programming file could not 
 
 // The tables a load resets before it can fail; a failed load leaves them reset.
 enum ResetTable : uint32_t {
-    kResetBuildUp = 1u << 0,         // `PanelBuildUp` (owned by the service layer)
-    kResetOutputs = 1u << 1,         // outputs and element outputs
-    kResetControls = 1u << 2,        // control and alarm device tables
-    kResetLinks = 1u << 3,           // control links
-    kResetElements = 1u << 4,        // places, lines, elements, type counters
-    kResetGroups = 1u << 5,          // group tables and the group tree
+    kResetBuildUp = 1u << 0,   // `PanelBuildUp` (owned by the service layer)
+    kResetOutputs = 1u << 1,   // outputs and element outputs
+    kResetControls = 1u << 2,  // control and alarm device tables
+    kResetLinks = 1u << 3,     // control links
+    kResetElements = 1u << 4,  // places, lines, elements, type counters
+    kResetGroups = 1u << 5,    // group tables and the group tree
     kResetInstallationTree = 1u << 6,
     kResetDetectorList = 1u << 7,
 };
@@ -37,8 +37,8 @@ enum class LoadStage {
 struct LoadFailure {
     int textNumber = kFileErrorText;
     LoadStage stage = LoadStage::Read;
-    std::string reason;   // internal reason for the command line and the tests (English)
-    uint32_t reset = 0;   // ResetTable bits
+    std::string reason;  // internal reason for the command line and the tests (English)
+    uint32_t reset = 0;  // ResetTable bits
     // The loader had already written `LastFile` (failures while decoding come after it).
     bool lastFileSet = false;
     std::string Message() const;  // LangText(textNumber)

@@ -17,7 +17,8 @@ std::vector<std::string> SplitLines(const std::string& text, bool atLineFeeds) {
     size_t from = 0;
     while (true) {
         const size_t at = text.find(separator, from);
-        std::string line = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        std::string line =
+            text.substr(from, at == std::string::npos ? std::string::npos : at - from);
         // Stray line ends inside a line would print as unknown characters.
         std::erase(line, '\n');
         std::erase(line, '\r');
@@ -46,7 +47,8 @@ bool WriteEventTextPdf(clsPDFCreator& pdf, const std::string& path, const std::s
     pdf.LoadFont("Fnt1", "Times New Roman", 1);
     pdf.LoadFont("Fnt2", "Arial", 1);
     pdf.LoadFont("Fnt3", "Courier New", 1);
-    const bool logo = !options.LogoBmp.empty() && pdf.LoadImgFromBMPBytes("Img2", options.LogoBmp, 0);
+    const bool logo =
+        !options.LogoBmp.empty() && pdf.LoadImgFromBMPBytes("Img2", options.LogoBmp, 0);
 
     const std::vector<std::string> lines = SplitLines(text, options.SplitAtLineFeeds);
     double y = kTop;

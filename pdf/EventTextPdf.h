@@ -12,10 +12,10 @@
 namespace merlux::pdf {
 
 struct EventTextPdfOptions {
-    std::string VersionText;       // "major.minor.revision"
-    std::string DateText;          // today's date as the user reads it
-    std::vector<uint8_t> LogoBmp;  // the logo as a Windows bitmap; empty: no logo
-    bool SplitAtLineFeeds = false; // the expert capture ends its lines with LF alone
+    std::string VersionText;        // "major.minor.revision"
+    std::string DateText;           // today's date as the user reads it
+    std::vector<uint8_t> LogoBmp;   // the logo as a Windows bitmap; empty: no logo
+    bool SplitAtLineFeeds = false;  // the expert capture ends its lines with LF alone
 };
 
 // Lays out `text` (UTF-8) into a fresh document of `pdf` and closes it. With an empty

@@ -59,11 +59,11 @@ const char* const kStyleSuffix[4] = {"", ",Bold", ",Italic", ",BoldItalic"};
 std::string DescriptorText(const Descriptor& d) {
     auto n = [](int v) { return std::to_string(v); };
     return "/Flags " + n(d.flags) + " /FontBBox [" + n(d.bbox[0]) + " " + n(d.bbox[1]) + " " +
-           n(d.bbox[2]) + " " + n(d.bbox[3]) + "] /MissingWidth " + n(d.missingWidth) +
-           " /StemV " + n(d.stemV) + " /StemH " + n(d.stemH) + " /ItalicAngle " +
-           n(d.italicAngle) + " /CapHeight " + n(d.capHeight) + " /XHeight " + n(d.xHeight) +
-           " /Ascent " + n(d.ascent) + " /Descent " + n(d.descent) + " /Leading " +
-           n(d.leading) + " /MaxWidth " + n(d.maxWidth) + " /AvgWidth " + n(d.avgWidth);
+           n(d.bbox[2]) + " " + n(d.bbox[3]) + "] /MissingWidth " + n(d.missingWidth) + " /StemV " +
+           n(d.stemV) + " /StemH " + n(d.stemH) + " /ItalicAngle " + n(d.italicAngle) +
+           " /CapHeight " + n(d.capHeight) + " /XHeight " + n(d.xHeight) + " /Ascent " +
+           n(d.ascent) + " /Descent " + n(d.descent) + " /Leading " + n(d.leading) + " /MaxWidth " +
+           n(d.maxWidth) + " /AvgWidth " + n(d.avgWidth);
 }
 
 }  // namespace

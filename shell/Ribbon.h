@@ -39,8 +39,7 @@ inline constexpr int kExit = 2, kOpen = 3, kPrint = 4, kPdf = 5, kExport = 6, kS
                      kEventMemory = 16, kOptions = 21, kEventLog = 22, kLineReadout = 23,
                      kAlarmCounters = 24, kIdentifiers = 25, kProgData = 26, kNetworkLogging = 27,
                      kLastFile = 28, kHelp = 30, kAbout = 31, kWebSite = 33, kXmlExport = 35,
-                     kSummerBatch = 37, kEventCapture = 38, kErrorCodes = 39,
-                     kCompare = 40;
+                     kSummerBatch = 37, kEventCapture = 38, kErrorCodes = 39, kCompare = 40;
 }  // namespace cmd
 
 // The five tabs in their order.

@@ -26,7 +26,7 @@ struct OptionsInput {
     int printerIndex = -1;                    // -1: nothing selected
     std::optional<std::string> languageFile;  // the checked row, if any
     std::string languageAtOpening;
-    std::string comPort;                      // "1".."16" or a device path
+    std::string comPort;  // "1".."16" or a device path
 };
 
 // Writes the settings in the order OK writes them and updates the session. Returns the

@@ -10,12 +10,12 @@ namespace merlux::shell {
 inline constexpr size_t kMonitorAreaLimit = 50000;
 
 class MonitorArea {
-public:
+  public:
     // Appends one log line (with its line feed). Returns false when the area was emptied.
     bool Append(const std::string& line);
     const std::string& Text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -107,11 +107,20 @@ std::vector<NodePath> ResetMarks(Tree& installation) {
 std::string OutputNameOfControl(int controlKind, long shownNumber) {
     int text = 0;
     switch (controlKind) {
-        case 2: text = 1014; break;
-        case 6: text = 1015; break;
-        case 9: text = 1016; break;
-        case 10: text = 1017; break;
-        default: return {};
+        case 2:
+            text = 1014;
+            break;
+        case 6:
+            text = 1015;
+            break;
+        case 9:
+            text = 1016;
+            break;
+        case 10:
+            text = 1017;
+            break;
+        default:
+            return {};
     }
     return LangText(text) + " " + std::to_string(shownNumber);
 }

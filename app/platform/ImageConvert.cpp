@@ -15,8 +15,9 @@ std::vector<uint8_t> ImageAsBmp(const QString& path) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
             const double a = c.alphaF();
-            flat.setPixelColor(x, y, QColor::fromRgbF(c.redF() * a + (1 - a), c.greenF() * a + (1 - a),
-                                                      c.blueF() * a + (1 - a)));
+            flat.setPixelColor(x, y,
+                               QColor::fromRgbF(c.redF() * a + (1 - a), c.greenF() * a + (1 - a),
+                                                c.blueF() * a + (1 - a)));
         }
     }
     QByteArray bytes;

@@ -9,14 +9,14 @@
 namespace merlux {
 
 class QtSettingsStore : public SettingsStore {
-public:
+  public:
     QtSettingsStore();
     std::optional<std::string> Value(const std::string& section,
                                      const std::string& key) const override;
     void SetValue(const std::string& section, const std::string& key,
                   const std::string& value) override;
 
-private:
+  private:
     mutable QSettings settings_;
 };
 

@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "cli/Command.h"
 #include "app/platform/QtBytePort.h"
 #include "base/Startup.h"
 #include "base/Text.h"
+#include "cli/Command.h"
 #include "export/ByteSink.h"
 #include "service/Capture.h"
 #include "service/RecordFiles.h"

@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "cli/Command.h"
 #include "app/platform/QtSerialLink.h"
 #include "base/Startup.h"
 #include "base/Text.h"
+#include "cli/Command.h"
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
 #include "model/OverviewTrees.h"

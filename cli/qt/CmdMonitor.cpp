@@ -14,18 +14,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 
-#include "cli/Command.h"
-#include "cli/PanelMonitor.h"
 #include "app/platform/QtSerialLink.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
 #include "base/Text.h"
+#include "cli/Command.h"
+#include "cli/PanelMonitor.h"
 #include "link/Capture.h"
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"

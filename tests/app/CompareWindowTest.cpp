@@ -69,8 +69,8 @@ TEST_F(CompareWindow, EqualFileAndUnreadableFile) {
 
 TEST_F(CompareWindow, OpensFromItsCommandAndClosesWithTheFile) {
     QWidget main;
-    DataWindows windows(&main, [this]() -> const Installation& { return model_; },
-                        [] { return QString(); });
+    DataWindows windows(
+        &main, [this]() -> const Installation& { return model_; }, [] { return QString(); });
     ASSERT_TRUE(windows.Open(shell::cmd::kCompare));
     QPointer<QWidget> w = windows.Window(shell::cmd::kCompare);
     ASSERT_NE(qobject_cast<FrmVergleich*>(w.data()), nullptr);

@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/main/FrmMerlux.h"
 #include "app/TreeView.h"
+#include "app/main/FrmMerlux.h"
 #include "base/LangText.h"
 #include "link/PanelLink.h"
 #include "tests/support/LangTextsGuard.h"

@@ -3,8 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/main/FrmMerlux.h"
 #include "app/RibbonBar.h"
+#include "app/main/FrmMerlux.h"
 #include "app/service/RecordWindows.h"
 #include "base/LangText.h"
 #include "tests/support/LangTextsGuard.h"

@@ -12,8 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/main/FrmMerlux.h"
 #include "app/LangQt.h"
+#include "app/main/FrmMerlux.h"
 #include "app/service/FrmBedien.h"
 #include "app/service/FrmLinieAuslesen.h"
 #include "app/service/PanelServices.h"

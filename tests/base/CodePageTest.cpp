@@ -20,11 +20,14 @@ TEST(CodePage, EveryByteSurvivesTheRoundTrip) {
 }
 
 TEST(CodePage, Cp1252Specials) {
-    struct Row { uint8_t byte; char32_t cp; };
+    struct Row {
+        uint8_t byte;
+        char32_t cp;
+    };
     // The five undefined bytes map to C1 controls as Windows maps them.
-    for (Row r : {Row{0x80, 0x20AC}, Row{0x81, 0x81}, Row{0x8D, 0x8D}, Row{0x8F, 0x8F},
-                  Row{0x90, 0x90}, Row{0x9D, 0x9D}, Row{0x9F, 0x178}, Row{0xA0, 0xA0},
-                  Row{0xE4, 0xE4}}) {
+    for (Row r :
+         {Row{0x80, 0x20AC}, Row{0x81, 0x81}, Row{0x8D, 0x8D}, Row{0x8F, 0x8F}, Row{0x90, 0x90},
+          Row{0x9D, 0x9D}, Row{0x9F, 0x178}, Row{0xA0, 0xA0}, Row{0xE4, 0xE4}}) {
         EXPECT_EQ(Cp1252ToUnicode(r.byte), r.cp) << int(r.byte);
     }
     EXPECT_EQ(Cp850ToUnicode(0x00), U'\0');
@@ -33,10 +36,14 @@ TEST(CodePage, Cp1252Specials) {
 }
 
 TEST(CodePage, UnmappableCharactersBecomeTheFallback) {
-    EXPECT_EQ(Utf8ToCp1252("a€b✓"), "a\x80" "b?");
+    EXPECT_EQ(Utf8ToCp1252("a€b✓"),
+              "a\x80"
+              "b?");
     EXPECT_EQ(Utf8ToOem("€"), "?");
     // A malformed sequence does not swallow the next character.
-    EXPECT_EQ(DecodeUtf8("\xC3" "A"), (std::u32string{0xFFFD, U'A'}));
+    EXPECT_EQ(DecodeUtf8("\xC3"
+                         "A"),
+              (std::u32string{0xFFFD, U'A'}));
 }
 
 }  // namespace

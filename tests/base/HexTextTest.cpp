@@ -8,15 +8,30 @@ namespace merlux {
 namespace {
 
 TEST(Hex, HexToNumber) {
-    struct Row { const char* text; int32_t value; };
+    struct Row {
+        const char* text;
+        int32_t value;
+    };
     for (Row r : {
-             Row{"FFFF", -1},  Row{"8000", -32768},  Row{"7FFF", 32767}, Row{"0x1f", 31},
-             Row{"0X1F", 31},  Row{"&H10", 16},      Row{"&h10", 16},    Row{"10", 16},
-             Row{"1G", 1},     // digits stop at the first non-hex character
-             Row{"FFFFF", 0xFFFFF}, Row{"0FFFF", 0xFFFF},  // five digits: 32-bit
-             Row{"FFFFFFFF", -1}, Row{"80000000", INT32_MIN},
+             Row{"FFFF", -1},
+             Row{"8000", -32768},
+             Row{"7FFF", 32767},
+             Row{"0x1f", 31},
+             Row{"0X1F", 31},
+             Row{"&H10", 16},
+             Row{"&h10", 16},
+             Row{"10", 16},
+             Row{"1G", 1},  // digits stop at the first non-hex character
+             Row{"FFFFF", 0xFFFFF},
+             Row{"0FFFF", 0xFFFF},  // five digits: 32-bit
+             Row{"FFFFFFFF", -1},
+             Row{"80000000", INT32_MIN},
              Row{"123456789", 0},  // nine digits overflow: 0
-             Row{"", 0}, Row{"0x", 0}, Row{"&H", 0}, Row{"zz", 0}, Row{"-1", 0},
+             Row{"", 0},
+             Row{"0x", 0},
+             Row{"&H", 0},
+             Row{"zz", 0},
+             Row{"-1", 0},
          }) {
         EXPECT_EQ(HexToNumber(r.text), r.value) << r.text;
     }
@@ -33,13 +48,24 @@ TEST(Hex, CharToHexAndByteToHex) {
 }
 
 TEST(Hex, HexPairToDecimal) {
-    struct Row { const char* pair; bool pad; const char* text; };
+    struct Row {
+        const char* pair;
+        bool pad;
+        const char* text;
+    };
     for (Row r : {
-             Row{"05", true, "05"}, Row{"05", false, "5"}, Row{"0A", true, "10"},
-             Row{"0A", false, "10"}, Row{"12", true, "18"}, Row{"FF", false, "255"},
+             Row{"05", true, "05"},
+             Row{"05", false, "5"},
+             Row{"0A", true, "10"},
+             Row{"0A", false, "10"},
+             Row{"12", true, "18"},
+             Row{"FF", false, "255"},
              Row{"1a", false, "16"},  // lower-case letters count 0
-             Row{"a1", false, "1"},   Row{"G0", true, "0"}, Row{"00", true, "00"},
-             Row{"0", true, "00"},    Row{"", false, "0"},
+             Row{"a1", false, "1"},
+             Row{"G0", true, "0"},
+             Row{"00", true, "00"},
+             Row{"0", true, "00"},
+             Row{"", false, "0"},
          }) {
         EXPECT_EQ(HexPairToDecimal(r.pair, r.pad), r.text) << r.pair << " pad " << r.pad;
     }

@@ -38,8 +38,8 @@ TEST(LangText, FillsEntriesUpTo1400Only) {
 TEST(LangText, StartIsFoundAfterTheLastEntryOnly) {
     // One entry or many: the strings begin right after the last E4 04 entry.
     for (int entries : {1, 2, 7}) {
-        auto texts = ParseLanguageTable(MakeLangLibrary({u"a", u"Merlux"}, {.entries = entries}),
-                                        10);
+        auto texts =
+            ParseLanguageTable(MakeLangLibrary({u"a", u"Merlux"}, {.entries = entries}), 10);
         ASSERT_TRUE(texts) << entries;
         EXPECT_EQ(*texts, (std::vector<std::string>{"a", "Merlux"})) << entries;
     }
@@ -71,7 +71,7 @@ TEST(LangText, HighBytesBecomeSecondCharacters) {
 }
 
 class LangFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("merlux_lang_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +

@@ -50,7 +50,10 @@ TEST(Settings, StoredValuesUnderTheirSectionsAndKeys) {
 }
 
 TEST(Settings, ComPortDeviceNames) {
-    struct Row { const char* setting; const char* device; };
+    struct Row {
+        const char* setting;
+        const char* device;
+    };
     for (Row r : {Row{"1", "/dev/ttyS0"}, Row{"16", "/dev/ttyS15"}, Row{"", "/dev/ttyS0"},
                   Row{"17", "/dev/ttyS0"}, Row{"/dev/ttyUSB0", "/dev/ttyUSB0"},
                   Row{"/dev/pts/4", "/dev/pts/4"}}) {
@@ -59,7 +62,7 @@ TEST(Settings, ComPortDeviceNames) {
 }
 
 class Startup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("merlux_startup_" +
@@ -97,7 +100,8 @@ TEST_F(Startup, MissingNamedLibraryRepairsTheSettingToGerman) {
     WriteLibrary("lang_german.dll", {u"Deutsch", u"Merlux"});
     settings_.SetLanguageFile("lang_gone.dll");
     const auto msg = LoadStartupLanguage(settings_, dir_ / "lang", table_);
-    EXPECT_EQ(msg, "Sprachdatei " + (dir_ / "lang" / "lang_gone.dll").string() + " nicht gefunden!");
+    EXPECT_EQ(msg,
+              "Sprachdatei " + (dir_ / "lang" / "lang_gone.dll").string() + " nicht gefunden!");
     EXPECT_EQ(settings_.LanguageFile(), "lang_german.dll");
     EXPECT_EQ(table_[1], "");  // this run has empty captions
     // The next start loads German.
@@ -107,7 +111,8 @@ TEST_F(Startup, MissingNamedLibraryRepairsTheSettingToGerman) {
 
 TEST_F(Startup, MissingGermanLibraryKeepsTheSettingEmpty) {
     const auto msg = LoadStartupLanguage(settings_, dir_ / "lang", table_);
-    EXPECT_EQ(msg, "Sprachdatei " + (dir_ / "lang" / "lang_german.dll").string() + " nicht gefunden!");
+    EXPECT_EQ(msg,
+              "Sprachdatei " + (dir_ / "lang" / "lang_german.dll").string() + " nicht gefunden!");
     EXPECT_EQ(store_.Get("LanguageFile", "Language", "unset"), "");
 }
 

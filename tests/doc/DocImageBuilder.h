@@ -12,15 +12,15 @@
 namespace merlux::test {
 
 struct DocGroup {
-    int index = 0;             // stored group index 1 to 255
-    std::string text;          // group text
+    int index = 0;                      // stored group index 1 to 255
+    std::string text;                   // group text
     std::vector<std::string> elements;  // element texts, numbered 1, 2, ... in the group
 };
 
 // Elements go 127 to a line from line 1 on; `ungrouped` elements without a group follow.
 inline std::vector<uint8_t> BuildDocImage(const std::string& installationName,
-                                          const std::vector<DocGroup>& groups,
-                                          int ungrouped = 0, int groupBase = 1) {
+                                          const std::vector<DocGroup>& groups, int ungrouped = 0,
+                                          int groupBase = 1) {
     std::vector<uint8_t> b(kImageSize, 0);
     namespace o = offsets;
     b[o::kFileVersion] = 1;

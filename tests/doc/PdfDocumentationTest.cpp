@@ -343,7 +343,8 @@ TEST_F(CliPdf, AGifLogoIsConvertedAndDrawn) {
     // One red pixel.
     const std::string gif(
         "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00!\xf9\x04\x00\x00\x00"
-        "\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02" "D\x01\x00;",
+        "\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+        "D\x01\x00;",
         43);
     std::ofstream(logo, std::ios::binary) << gif;
     const ProcessResult r = Cli(testing::Quoted(big) + " -o " + testing::Quoted(out) + " --logo " +

@@ -204,8 +204,7 @@ TEST(LangTool, SparseLibraryTakesTheBasicPlane) {
     ScratchDir dir;
     const auto src = dir.Write("cz.txt", "228\tÚstředna%1s|-Ústředna\n217\tCzujka ręczna\n");
     const auto out = dir.Path() / "Lang_1029.dll";
-    const auto run =
-        RunLangtool("--sparse --language 1029 " + src.string() + " " + out.string());
+    const auto run = RunLangtool("--sparse --language 1029 " + src.string() + " " + out.string());
     ASSERT_EQ(run.exitCode, 0) << run.Output();
     const auto strings = ReadPeStringTable(*ReadWholeFile(out));
     ASSERT_TRUE(strings);
@@ -213,8 +212,7 @@ TEST(LangTool, SparseLibraryTakesTheBasicPlane) {
     EXPECT_EQ(strings->at(217), "Czujka ręczna");
 
     const auto table = dir.Write("t.txt", "0\tÚstředna\n");
-    const auto refused =
-        RunLangtool(table.string() + " " + (dir.Path() / "t.dll").string());
+    const auto refused = RunLangtool(table.string() + " " + (dir.Path() / "t.dll").string());
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.Output().find("U+0159"), std::string::npos) << refused.Output();
 }

@@ -10,11 +10,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/support/Process.h"
 
@@ -135,9 +134,9 @@ TEST(LinkPty, ReplayRefusesWhatIsNoCapture) {
         std::vector<std::string> args;
         int exit;
     } rows[] = {
-        {{"replay", example, "--file", example}, 2},           // a programming file, no capture
+        {{"replay", example, "--file", example}, 2},  // a programming file, no capture
         {{"replay", "/nonexistent.pcapng", "--file", example}, 2},
-        {{"replay", example}, 1},                                // no --file
+        {{"replay", example}, 1},  // no --file
         {{"monitor", "--port", "/dev/null", "--file", example, "--capture", "/nonexistent/x"}, 2},
     };
     for (const auto& row : rows) {
@@ -205,7 +204,8 @@ TEST(LinkPty, CapturedSessionReplaysToTheSameState) {
     const std::set<std::string> session = FinalEntries(monitor.Lines());
     ASSERT_EQ(session.size(), 3u) << monitor.Seen();
 
-    Child replay({bin + "merlux-cli", "replay", capture.string(), "--file", file.string(), "--json"});
+    Child replay(
+        {bin + "merlux-cli", "replay", capture.string(), "--file", file.string(), "--json"});
     std::string out;
     while (auto line = replay.ReadLine()) out += *line + "\n";
     EXPECT_EQ(replay.Wait(), 0) << out;

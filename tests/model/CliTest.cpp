@@ -121,7 +121,9 @@ TEST(CliTest, DumpIsLaidOutAsAPrettyPrintedTree) {
     std::filesystem::create_directories(dir);
     auto image = ReadWholeFile(kExamples / "volmar1000.big");
     ASSERT_TRUE(image);
-    const std::string name = "A\x08" "B\x0C\"\\\x01\x1F\x7F\x81";  // 0x81 is OEM "ü"
+    const std::string name =
+        "A\x08"
+        "B\x0C\"\\\x01\x1F\x7F\x81";  // 0x81 is OEM "ü"
     std::copy(name.begin(), name.end(), image->begin() + 246135);
     const auto patched = dir / "escapes.big";
     ASSERT_EQ(WriteFileAtomically(patched, std::string(image->begin(), image->end())), "");

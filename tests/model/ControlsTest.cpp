@@ -18,13 +18,14 @@ class ControlsTest : public merlux::testing::LangTextsTest {
 
 TEST_F(ControlsTest, DelayTable) {
     const std::pair<int, const char*> cases[] = {
-        {0, "0 sec."},  {1, "5 sec."},  {36, "180 sec."}, {37, "4 min."}, {48, "15 min."},
-        {49, "20 min."}, {50, "25 min."}, {57, "60 min."}, {58, ""},      {255, ""}};
+        {0, "0 sec."},   {1, "5 sec."},   {36, "180 sec."}, {37, "4 min."}, {48, "15 min."},
+        {49, "20 min."}, {50, "25 min."}, {57, "60 min."},  {58, ""},       {255, ""}};
     for (const auto& [index, text] : cases) EXPECT_EQ(DelayText(index), text) << index;
 }
 
 TEST_F(ControlsTest, ControlLinks) {
-    const Installation m = LoadDescribed(R"({"groupBase": 1, "controlBase": 0, "alarmBase": 10, "links": [
+    const Installation m =
+        LoadDescribed(R"({"groupBase": 1, "controlBase": 0, "alarmBase": 10, "links": [
         {"number": 1, "kind": 9, "detail": 2, "delay": 37, "delay2": 255, "source": 1, "source2": 0, "targetKind": 0, "target": 4, "mode": 1, "extra": 3},
         {"number": 2, "kind": 13, "source": 1, "targetKind": 1, "target": 2, "mode": 2},
         {"number": 3, "kind": 14, "source": 5, "targetKind": 2, "target": 7, "mode": 3, "detail": 120, "delay": 58},
@@ -37,14 +38,15 @@ TEST_F(ControlsTest, ControlLinks) {
     const ControlLink& l1 = m.links[0];
     EXPECT_EQ(l1.raw[4], 1);  // kind 9: group base 1 + 1 - 1
     EXPECT_EQ(l1.raw[7], 4);  // control base 0 + 4
-    EXPECT_EQ(l1.columns, (Cols{"3", "[448]", "[472]", "4 min.", "[581]", "1", "", "[571]", "4", "[583]"}));
+    EXPECT_EQ(l1.columns,
+              (Cols{"3", "[448]", "[472]", "4 min.", "[581]", "1", "", "[571]", "4", "[583]"}));
     const ControlLink& l2 = m.links[1];
     EXPECT_EQ(l2.raw[4], 1);   // kind 13: control base 0 + 1
     EXPECT_EQ(l2.raw[7], 12);  // alarm device: alarm base 10 + 2
     EXPECT_EQ(l2.columns[9], "[584]");
     const ControlLink& l3 = m.links[2];
-    EXPECT_EQ(l3.raw[4], 15);  // kind 14: alarm base 10 + 5
-    EXPECT_EQ(l3.raw[7], 7);   // byte 6 = 2: the value
+    EXPECT_EQ(l3.raw[4], 15);      // kind 14: alarm base 10 + 5
+    EXPECT_EQ(l3.raw[7], 7);       // byte 6 = 2: the value
     EXPECT_EQ(l3.columns[2], "");  // detail 120 beyond the table
     EXPECT_EQ(l3.columns[3], "");  // delay index 58
     EXPECT_EQ(l3.columns[7], "[573]");
@@ -62,12 +64,23 @@ TEST_F(ControlsTest, NoOutputsWhenTheFirstRecordHasNoNumber) {
 }
 
 TEST_F(ControlsTest, OutputNames) {
-    const std::tuple<int, int, std::string> cases[] = {
-        {0, 1, "[883]"}, {0, 3, "[883]"}, {0, 4, "[867]"}, {0, 16, "[879]"},
-        {0, 17, "Relaispl. 1 "}, {0, 32, "Relaispl. 1 "}, {0, 33, "Relaispl. 2 "},
-        {0, 128, "Relaispl. 7 "}, {0, 129, ""}, {1, 9, "[880]"}, {2, 3, "Ausgang Platz 3"},
-        {3, 1, "[891]"}, {4, 1, "Ausgang Platz 1"}, {4, 240, "Ausgang Platz 12"}, {4, 241, ""},
-        {5, 2, "[904]"}, {6, 1, ""}};
+    const std::tuple<int, int, std::string> cases[] = {{0, 1, "[883]"},
+                                                       {0, 3, "[883]"},
+                                                       {0, 4, "[867]"},
+                                                       {0, 16, "[879]"},
+                                                       {0, 17, "Relaispl. 1 "},
+                                                       {0, 32, "Relaispl. 1 "},
+                                                       {0, 33, "Relaispl. 2 "},
+                                                       {0, 128, "Relaispl. 7 "},
+                                                       {0, 129, ""},
+                                                       {1, 9, "[880]"},
+                                                       {2, 3, "Ausgang Platz 3"},
+                                                       {3, 1, "[891]"},
+                                                       {4, 1, "Ausgang Platz 1"},
+                                                       {4, 240, "Ausgang Platz 12"},
+                                                       {4, 241, ""},
+                                                       {5, 2, "[904]"},
+                                                       {6, 1, ""}};
     for (const auto& [r1, r2, name] : cases) EXPECT_EQ(OutputName(r1, r2), name) << r1 << "/" << r2;
 }
 
@@ -101,8 +114,8 @@ TEST_F(ControlsTest, OutputViewAndElementOutputs) {
     EXPECT_EQ(m.outputs[3].view[4], "");
     EXPECT_EQ(m.outputs[3].view[5], "");  // no source: no mode and options
     EXPECT_EQ(m.outputs[5].view[2], "");  // R3 = 0: no position
-    EXPECT_EQ(m.outputs[6].view, (View{"[841]", "4", "", "[848]", "3", "[860]", "[866]",
-                                       "1,0/0,5", "[863]", "7", "[864]", "", "[862]"}));
+    EXPECT_EQ(m.outputs[6].view, (View{"[841]", "4", "", "[848]", "3", "[860]", "[866]", "1,0/0,5",
+                                       "[863]", "7", "[864]", "", "[862]"}));
 
     using EO = std::array<std::string, 6>;
     ASSERT_EQ(m.elementOutputs.size(), 6u);

@@ -61,12 +61,14 @@ TEST_F(ElementsTest, Addresses) {
         long groupNumber;
     };
     const Case cases[] = {
-        {1, 5, 12, "005/012", 5}, {1, 150, 3, "150/003", 150}, {1, 0, 0, "000/000", 0},
-        {101, 1, 7, "101/007", 101}, {1, 0, 9, "000/009", 0}, {1000, 255, 128, "1254/128", 1254},
+        {1, 5, 12, "005/012", 5}, {1, 150, 3, "150/003", 150},
+        {1, 0, 0, "000/000", 0},  {101, 1, 7, "101/007", 101},
+        {1, 0, 9, "000/009", 0},  {1000, 255, 128, "1254/128", 1254},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.addr);
-        json d = json::parse(R"({"places": [{"place": 1, "lines": [{"elements": [{"type": 2}]}]}]})");
+        json d =
+            json::parse(R"({"places": [{"place": 1, "lines": [{"elements": [{"type": 2}]}]}]})");
         d["groupBase"] = c.groupBase;
         d["places"][0]["lines"][0]["elements"][0]["group"] = c.group;
         d["places"][0]["lines"][0]["elements"][0]["number"] = c.number;
@@ -79,15 +81,16 @@ TEST_F(ElementsTest, Addresses) {
 
 TEST_F(ElementsTest, TypeCountersLeaveOutUncountedTypes) {
     json elements = json::array();
-    for (int t : {1, 1, 24, 7, 15, 20, 22, 23, 21, 0, 99, 14, 19}) elements.push_back({{"type", t}});
+    for (int t : {1, 1, 24, 7, 15, 20, 22, 23, 21, 0, 99, 14, 19})
+        elements.push_back({{"type", t}});
     json d;
     d["places"] = json::array({{{"place", 1}, {"lines", json::array({{{"elements", elements}}})}}});
     const Installation m = LoadDescribed(d);
     EXPECT_EQ(m.elements.size(), 13u);
-    EXPECT_EQ(m.typeCounts[0], 2);    // WM
-    EXPECT_EQ(m.typeCounts[17], 1);   // MS
-    EXPECT_EQ(m.typeCounts[12], 1);   // E o. K
-    EXPECT_EQ(m.typeCounts[16], 1);   // ADK ZL
+    EXPECT_EQ(m.typeCounts[0], 2);   // WM
+    EXPECT_EQ(m.typeCounts[17], 1);  // MS
+    EXPECT_EQ(m.typeCounts[12], 1);  // E o. K
+    EXPECT_EQ(m.typeCounts[16], 1);  // ADK ZL
     EXPECT_EQ(m.elementTotal, 5);
     EXPECT_EQ(m.elements[3].TypeName(), "[342]");  // ADS: named, not counted
     EXPECT_EQ(m.elements[8].TypeName(), "");       // 21: no name

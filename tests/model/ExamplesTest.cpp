@@ -13,7 +13,8 @@ const std::filesystem::path kExamples = std::filesystem::path(MERLUX_SOURCE_DIR)
 TEST(ExamplesTest, DescriptionsRebuildTheCommittedFiles) {
     for (const char* name : {"volmar3000", "volmar1000", "maximal"}) {
         SCOPED_TRACE(name);
-        const auto built = bigbuilder::BuildImageFromFile((kExamples / (std::string(name) + ".json")).string());
+        const auto built =
+            bigbuilder::BuildImageFromFile((kExamples / (std::string(name) + ".json")).string());
         const auto committed = ReadWholeFile(kExamples / (std::string(name) + ".big"));
         ASSERT_TRUE(committed);
         ASSERT_EQ(built.size(), committed->size());

@@ -39,8 +39,8 @@ TEST_F(GroupsTest, DecodedColumns) {
     EXPECT_EQ(m.usedGroups, 4);
     EXPECT_EQ(m.freeGroups.size(), 251u);
     using Cols = std::array<std::string, 10>;
-    EXPECT_EQ(m.Group(1).columns,
-              (Cols{"001", "4", "-", "[324]", "-", "3", "+", "-", "-", "Küche" + std::string(35, ' ')}));
+    EXPECT_EQ(m.Group(1).columns, (Cols{"001", "4", "-", "[324]", "-", "3", "+", "-", "-",
+                                        "Küche" + std::string(35, ' ')}));
     EXPECT_EQ(m.Group(7).columns[0], "007");
     EXPECT_EQ(m.Group(7).columns[2], "+");
     EXPECT_EQ(m.Group(7).columns[3], "[325]");
@@ -92,7 +92,8 @@ TEST_F(GroupsTest, DetectorListInGroupAndElementOrder) {
         "groups": [{"index": 1, "elements": 5}, {"index": 2, "elements": 2}, {"index": 3, "elements": 0}]
     })"_json);
     std::vector<std::tuple<int, int, std::string>> rows;
-    for (const DetectorRow& r : m.detectorList) rows.emplace_back(r.group, r.element, r.text.substr(0, 3));
+    for (const DetectorRow& r : m.detectorList)
+        rows.emplace_back(r.group, r.element, r.text.substr(0, 3));
     using Row = std::tuple<int, int, std::string>;
     EXPECT_EQ(rows, (std::vector<Row>{{1, 2, "1/2"}, {2, 1, "2/1"}, {2, 3, "2/3"}}));
     EXPECT_TRUE(m.detectorList[0].quiescent.empty());

@@ -80,14 +80,13 @@ TEST(BmpReader, FourBitRowsArePackedAndPaddingDropped) {
 
 TEST(BmpReader, TwentyFourBitsInColourAndGrey) {
     // 2 x 2 pixels, rows of 6 bytes and 2 of padding; blue, green, red in the file.
-    const std::vector<uint8_t> rows = {10, 20, 30, 255, 255, 255, 9, 9,
-                                       0,  0,  255, 0, 255, 0,   9, 9};
+    const std::vector<uint8_t> rows = {10, 20, 30, 255, 255, 255, 9, 9, 0, 0, 255, 0, 255, 0, 9, 9};
     const BmpResult colour = ReadBmp(MakeBmp(2, 2, 24, {}, rows), 0);
     ASSERT_TRUE(colour.Ok) << colour.Error;
     EXPECT_EQ(colour.Image.BitsPerPixel, 24);
     // The buffer keeps rows x row size; the bytes after the last sample stay 0.
-    EXPECT_EQ(colour.Image.Samples, (std::vector<uint8_t>{30, 20, 10, 255, 255, 255, 255, 0, 0,
-                                                          0, 255, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(colour.Image.Samples,
+              (std::vector<uint8_t>{30, 20, 10, 255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0}));
     const BmpResult grey = ReadBmp(MakeBmp(2, 2, 24, {}, rows), 1);
     ASSERT_TRUE(grey.Ok) << grey.Error;
     // 30 x 0.33 + 20 x 0.59 + 10 x 0.11 = 22.8; white gives 262.65, limited to 255.

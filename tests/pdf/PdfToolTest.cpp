@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FixedClock;
-using test::Options;
 using test::MakeBmp;
+using test::Options;
 
 using testing::ProcessResult;
 
@@ -70,16 +70,16 @@ void DrawEverything(clsPDFCreator& pdf) {
     pdf.LoadFontStandard("Fnt4", "Courier New", 4);
     const std::vector<uint8_t> bw = {0, 0, 0, 0, 255, 255, 255, 0};
     std::vector<uint8_t> pal16(16 * 4, 0x80), pal256(256 * 4, 0x40), rows8(20 * 3, 7);
-    EXPECT_TRUE(pdf.LoadImgFromBMPBytes(
-        "Img1", MakeBmp(3, 2, 1, bw, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}), 0));
+    EXPECT_TRUE(
+        pdf.LoadImgFromBMPBytes("Img1", MakeBmp(3, 2, 1, bw, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}), 0));
     EXPECT_TRUE(pdf.LoadImgFromBMPBytes("Img2", MakeBmp(3, 1, 4, pal16, {0x12, 0x30, 0, 0}), 1));
     EXPECT_TRUE(pdf.LoadImgFromBMPBytes("Img3", MakeBmp(20, 3, 8, pal256, rows8), 0));
     EXPECT_TRUE(pdf.LoadImgFromBMPBytes(
-        "Img4", MakeBmp(2, 2, 24, {}, {10, 20, 30, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}),
-        0));
+        "Img4",
+        MakeBmp(2, 2, 24, {}, {10, 20, 30, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}), 0));
     EXPECT_TRUE(pdf.LoadImgFromBMPBytes(
-        "Img5", MakeBmp(2, 2, 24, {}, {10, 20, 30, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}),
-        1));
+        "Img5",
+        MakeBmp(2, 2, 24, {}, {10, 20, 30, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}), 1));
 
     pdf.StartObject("Item1", 7);
     pdf.SetColorFill(-240);
@@ -93,13 +93,15 @@ void DrawEverything(clsPDFCreator& pdf) {
 
     for (int page = 1; page <= 3; ++page) {
         pdf.StartPage();
-        pdf.DrawText(105, 270, "Seite (" + std::to_string(page) + ") \\ Prüfung €", "Fnt2", 24, 3, 0);
+        pdf.DrawText(105, 270, "Seite (" + std::to_string(page) + ") \\ Prüfung €", "Fnt2", 24, 3,
+                     0);
         pdf.DrawText(200, 250, "rechtsbündig", "Fnt1", 12, 2, 0);
         pdf.DrawText(20, 240, "Courier kursiv", "Fnt3", 12, 1, 0);
         pdf.DrawText(20, 230, "Typ 1", "Fnt4", 12, 2, 0);
         pdf.DrawText(20, 220, "abc", "Fnt5", 12, 1, 0);
         pdf.DrawText(100, 200, "gedreht", "Fnt2", 12, 1, 90);
-        for (int i = 1; i <= 5; ++i) pdf.DrawImg("Img" + std::to_string(i), 20 + 30 * i, 190, 20, 15);
+        for (int i = 1; i <= 5; ++i)
+            pdf.DrawImg("Img" + std::to_string(i), 20 + 30 * i, 190, 20, 15);
         pdf.SetColorStroke(255);
         pdf.SetLineWidth(0.5);
         pdf.SetDash(2, 1);

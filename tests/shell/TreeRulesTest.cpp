@@ -27,26 +27,31 @@ class TreeRules : public merlux::testing::LangTextsTest {
         LangTexts().Set(848, "Alarmierung");
         // One place with a line of two elements, each with its address node.
         Tree t;
-        t.nodes.push_back(Node("LBP1", "|----Modul 1-4", kNodeGreen, {
-            Node("Platz1", "1. Platz", kNodeWhite, {
-                Node("Platz1AS1", "AS 1: Stich", kNodeWhite, {
-                    Node("Platz1AS1EL1", "1. Optischer Melder", kNodeYellow,
-                         {Node("005/001Platz1AS1EL1Text", "Adr.: 005/001", kNodeTurquoise),
-                          Node("", "Steuerung 3", kNodeMagenta)}),
-                    Node("Platz1AS1EL2", "2. Handmelder", kNodeBlue,
-                         {Node("012/001Platz1AS1EL2Text", "Adr.: 012/001")}),
-                })})}));
+        t.nodes.push_back(Node(
+            "LBP1", "|----Modul 1-4", kNodeGreen,
+            {Node("Platz1", "1. Platz", kNodeWhite,
+                  {Node("Platz1AS1", "AS 1: Stich", kNodeWhite,
+                        {
+                            Node("Platz1AS1EL1", "1. Optischer Melder", kNodeYellow,
+                                 {Node("005/001Platz1AS1EL1Text", "Adr.: 005/001", kNodeTurquoise),
+                                  Node("", "Steuerung 3", kNodeMagenta)}),
+                            Node("Platz1AS1EL2", "2. Handmelder", kNodeBlue,
+                                 {Node("012/001Platz1AS1EL2Text", "Adr.: 012/001")}),
+                        })})}));
         installation_ = t;
     }
     Tree installation_;
 };
 
 TEST_F(TreeRules, ElementMenuOpensOnElementNodesOnly) {
-    struct Row { const char* key; bool element; };
-    for (Row r : {Row{"Platz1AS1EL1", true}, Row{"Platz12AS4EL127", true},
-                  Row{"Platz1AS1", false}, Row{"Platz1", false}, Row{"LBP1", false},
-                  Row{"Version", false}, Row{"005/001Platz1AS1EL1Text", false},
-                  Row{"Platz1AS1EL", false}, Row{"", false}, Row{"MG5", false}}) {
+    struct Row {
+        const char* key;
+        bool element;
+    };
+    for (Row r : {Row{"Platz1AS1EL1", true}, Row{"Platz12AS4EL127", true}, Row{"Platz1AS1", false},
+                  Row{"Platz1", false}, Row{"LBP1", false}, Row{"Version", false},
+                  Row{"005/001Platz1AS1EL1Text", false}, Row{"Platz1AS1EL", false}, Row{"", false},
+                  Row{"MG5", false}}) {
         EXPECT_EQ(IsElementNode(Node(r.key, "x")), r.element) << r.key;
     }
 }
@@ -110,9 +115,8 @@ TEST_F(TreeRules, ResetKeepsInspectionSwitchedOffAndModuleNodes) {
     auto changed = ResetMarks(installation_);
     EXPECT_EQ(changed.size(), 2u);  // the turquoise address node and the magenta output node
     std::vector<uint32_t> colours;
-    ForEachNode(installation_, [&](const TreeNode& n, const NodePath&) {
-        colours.push_back(n.background);
-    });
+    ForEachNode(installation_,
+                [&](const TreeNode& n, const NodePath&) { colours.push_back(n.background); });
     EXPECT_EQ(colours, (std::vector<uint32_t>{kNodeGreen, kNodeWhite, kNodeWhite, kNodeYellow,
                                               kNodeWhite, kNodeWhite, kNodeBlue, kNodeWhite}));
 }
@@ -148,7 +152,13 @@ TEST(OutputButtons, ShownNumbersBecomeStoredIndexesAndObjectKinds) {
     facts.controlBase = 100;  // control index 1 is shown as 101
     facts.alarmBase = 0;
     facts.controlTypes = {{1, 2}, {2, 10}, {3, 7}};
-    struct Row { bool alarm; long shown; bool activate; bool on; std::optional<link::CommandTelegram> want; };
+    struct Row {
+        bool alarm;
+        long shown;
+        bool activate;
+        bool on;
+        std::optional<link::CommandTelegram> want;
+    };
     const Row rows[] = {
         {false, 101, true, true, link::ActivateOutput(true, link::ObjectKind::Control, 1)},
         {false, 102, false, false, link::SwitchOutput(false, link::ObjectKind::ControlType10, 2)},

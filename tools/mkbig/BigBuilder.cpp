@@ -61,7 +61,7 @@ int LastSunday(int year, int month) {
 }
 
 class Writer {
-public:
+  public:
     Writer() : img_(kImageSize, 0) {}
 
     void Byte(size_t off, uint8_t v) {
@@ -69,14 +69,16 @@ public:
         img_[off] = v;
     }
     void Word(size_t off, long v) {
-        if (v < 0 || v > 0xFFFF) throw BuildError("value " + std::to_string(v) + " outside 16 bits");
+        if (v < 0 || v > 0xFFFF)
+            throw BuildError("value " + std::to_string(v) + " outside 16 bits");
         Byte(off, static_cast<uint8_t>(v >> 8));
         Byte(off + 1, static_cast<uint8_t>(v & 0xFF));
     }
     void Oem(size_t off, std::string_view utf8, size_t len, char pad = ' ') {
         std::string bytes = Utf8ToOem(utf8);
-        if (bytes.size() > len) throw BuildError("text longer than " + std::to_string(len) +
-                                                 " bytes: " + std::string(utf8));
+        if (bytes.size() > len)
+            throw BuildError("text longer than " + std::to_string(len) +
+                             " bytes: " + std::string(utf8));
         bytes.resize(len, pad);
         for (size_t i = 0; i < len; ++i) Byte(off + i, static_cast<uint8_t>(bytes[i]));
     }
@@ -88,7 +90,7 @@ public:
     }
     std::vector<uint8_t> Take() { return std::move(img_); }
 
-private:
+  private:
     std::vector<uint8_t> img_;
 };
 
@@ -142,11 +144,13 @@ void WriteElements(const json& d, bool v1000, Writer& w, std::map<int, int>& per
                 const long perGroup = std::max(1L, LongOf(g, "perGroup", 127));
                 for (long i = 0; i < count; ++i) {
                     PendingElement pe;
-                    pe.type = static_cast<uint8_t>(types[static_cast<size_t>(i) % types.size()].get<int>());
+                    pe.type = static_cast<uint8_t>(
+                        types[static_cast<size_t>(i) % types.size()].get<int>());
                     const long pos = static_cast<long>(lines[l].size()) + 1;
-                    pe.group = firstGroup == 0 ? 0 : static_cast<uint8_t>(firstGroup + i / perGroup);
-                    pe.text = Expand(text, {{"line", l + 1}, {"pos", pos}, {"place", p},
-                                            {"group", pe.group}});
+                    pe.group =
+                        firstGroup == 0 ? 0 : static_cast<uint8_t>(firstGroup + i / perGroup);
+                    pe.text = Expand(
+                        text, {{"line", l + 1}, {"pos", pos}, {"place", p}, {"group", pe.group}});
                     pe.paramA = static_cast<uint8_t>(i % 43);
                     pe.paramB = static_cast<uint8_t>(i % 32);
                     lines[l].push_back(std::move(pe));
@@ -198,8 +202,11 @@ void WriteGroups(const json& d, Writer& w, const std::map<int, int>& perGroupCou
         const long count = LongOf(g, "count", 0);
         const std::string text = TextOf(g, "text");
         for (long i = 1; i <= count && i <= 255; ++i) {
-            groups[i] = json{{"index", i}, {"text", Expand(text, {{"index", i}})},
-                             {"kind", i % 3}, {"value5", i % 4}, {"option", i % 3}};
+            groups[i] = json{{"index", i},
+                             {"text", Expand(text, {{"index", i}})},
+                             {"kind", i % 3},
+                             {"value5", i % 4},
+                             {"option", i % 3}};
         }
     }
     for (const json& g : d.value("groups", json::array())) groups[LongOf(g, "index", 0)] = g;
@@ -236,20 +243,25 @@ void WriteLinks(const json& d, Writer& w) {
         static constexpr int kKinds[] = {9, 10, 11, 13, 14, 1, 2, 3};
         const long count = LongOf(d.at("generateLinks"), "count", 0);
         for (long i = 1; i <= count && i <= 2000; ++i) {
-            links[i] = json{{"number", i},         {"kind", kKinds[i % 8]},
-                            {"detail", i % 5},     {"delay", i % 58},
+            links[i] = json{{"number", i},
+                            {"kind", kKinds[i % 8]},
+                            {"detail", i % 5},
+                            {"delay", i % 58},
                             {"delay2", i % 7 == 0 ? 255 : i % 58},
-                            {"source", i % 255 + 1}, {"source2", i % 10},
-                            {"targetKind", i % 2}, {"target", (i * 7) % 255 + 1},
-                            {"mode", i % 3},       {"extra", i % 4}};
+                            {"source", i % 255 + 1},
+                            {"source2", i % 10},
+                            {"targetKind", i % 2},
+                            {"target", (i * 7) % 255 + 1},
+                            {"mode", i % 3},
+                            {"extra", i % 4}};
         }
     }
     for (const json& l : d.value("links", json::array())) links[LongOf(l, "number", 0)] = l;
     for (const auto& [number, l] : links) {
         if (number < 1 || number > 2000) throw BuildError("link number outside 1 to 2000");
         const size_t rec = o::kControlLinks + o::kControlLinkSize * (number - 1);
-        const char* keys[] = {"kind", "detail", "delay", "delay2", "source",
-                              "source2", "targetKind", "target", "mode", "extra"};
+        const char* keys[] = {"kind",    "detail",     "delay",  "delay2", "source",
+                              "source2", "targetKind", "target", "mode",   "extra"};
         for (int b = 0; b < 10; ++b) w.Byte(rec + b, ByteOf(l, keys[b]));
     }
 }
@@ -277,9 +289,9 @@ void WriteOutputs(const json& d, Writer& w) {
         }
     }
     if (outputs.size() > 801) throw BuildError("more than 801 outputs");
-    const char* keys[] = {"type",    "number",  "r3",  "sourceKind", "source",
-                          "mode",    "pulse",   "option8", "option9", "r10",
-                          "r11",     "r12",     "r13", "option14", "option15"};
+    const char* keys[] = {"type", "number", "r3",      "sourceKind", "source",
+                          "mode", "pulse",  "option8", "option9",    "r10",
+                          "r11",  "r12",    "r13",     "option14",   "option15"};
     for (size_t i = 0; i < outputs.size(); ++i) {
         const json& out = outputs[i];
         if (out.value("number", 0) == 0) throw BuildError("an output numbered 0 ends the table");
@@ -317,8 +329,7 @@ std::vector<uint8_t> BuildImage(const json& d) {
         w.Word(o::kGroupBase, LongOf(d, "groupBase", 1));
         w.Word(o::kControlBase, LongOf(d, "controlBase", 0) + 1);
         w.Word(o::kAlarmBase, LongOf(d, "alarmBase", 0) + 1);
-        w.Oem(o::kInstallationName, TextOf(d, "installationName"), o::kInstallationNameMax,
-              '\0');
+        w.Oem(o::kInstallationName, TextOf(d, "installationName"), o::kInstallationNameMax, '\0');
         for (const json& a : d.value("manualAlarms", json::array())) {
             const long i = LongOf(a, "index", 0);
             if (i < 1 || i > 16) throw BuildError("manual alarm index outside 1 to 16");
@@ -344,7 +355,8 @@ std::vector<uint8_t> BuildImage(const json& d) {
             if (i < 128) w.Byte(o::kTimeProgram + 3 * i, 255);
         }
         if (d.contains("summerTime")) {
-            const auto bytes = SummerBytes(static_cast<int>(LongOf(d.at("summerTime"), "firstYear", 2024)));
+            const auto bytes =
+                SummerBytes(static_cast<int>(LongOf(d.at("summerTime"), "firstYear", 2024)));
             for (size_t i = 0; i < bytes.size(); ++i) w.Byte(o::kSummerTable + i, bytes[i]);
         }
         for (const json& p : d.value("patches", json::array())) {
@@ -386,8 +398,8 @@ void PatchWord(std::vector<uint8_t>& image, size_t offset, uint16_t value) {
     Patch(image, offset, {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value & 0xFF)});
 }
 
-void PatchOemText(std::vector<uint8_t>& image, size_t offset, std::string_view utf8,
-                  size_t length, char pad) {
+void PatchOemText(std::vector<uint8_t>& image, size_t offset, std::string_view utf8, size_t length,
+                  char pad) {
     std::string bytes = Utf8ToOem(utf8);
     bytes.resize(length, pad);
     if (offset + length > image.size()) image.resize(offset + length, 0);

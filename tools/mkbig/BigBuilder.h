@@ -29,12 +29,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace merlux::bigbuilder {
 
@@ -52,8 +51,8 @@ std::vector<uint8_t> BuildImageFromFile(const std::string& path);
 void Patch(std::vector<uint8_t>& image, size_t offset, std::initializer_list<uint8_t> bytes);
 void PatchWord(std::vector<uint8_t>& image, size_t offset, uint16_t value);  // big-endian
 // `utf8` in code page 850, padded with `pad` to `length` bytes (cut when longer).
-void PatchOemText(std::vector<uint8_t>& image, size_t offset, std::string_view utf8,
-                  size_t length, char pad = ' ');
+void PatchOemText(std::vector<uint8_t>& image, size_t offset, std::string_view utf8, size_t length,
+                  char pad = ' ');
 
 // Summer-table bytes (ten records of six bytes) from `firstYear`.
 std::vector<uint8_t> SummerBytes(int firstYear);
