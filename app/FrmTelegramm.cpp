@@ -1,12 +1,17 @@
 #include "app/FrmTelegramm.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/LinkSession.h"
+#include "app/MessageSink.h"
+#include "base/Files.h"
 #include "base/LangText.h"
+#include "base/Startup.h"
 
 namespace merlux {
 
@@ -35,25 +40,49 @@ FrmTelegramm::FrmTelegramm(LinkSession& session, QWidget* parent)
     queueCount_->setObjectName("QueueCount");
     row->addWidget(queueCount_);
     row->addStretch(1);
+    auto* save = new QPushButton(QString::fromStdString(LangText(216)), this);
+    save->setObjectName("SaveCapture");
+    connect(save, &QPushButton::clicked, this, &FrmTelegramm::ChooseCaptureFile);
+    row->addWidget(save);
     auto* close = new QPushButton(QString::fromStdString(LangText(200)), this);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     row->addWidget(close);
     v->addLayout(row);
     session_.Subscribe(this);
     session_.SetMonitorOpen(true);
+    session_.SetWireTap(&recorder_);
 }
 
 FrmTelegramm::~FrmTelegramm() {
+    session_.SetWireTap(nullptr);
     session_.Unsubscribe(this);
     session_.SetMonitorOpen(false);
 }
 
 void FrmTelegramm::TelegramSent(std::span<const uint8_t> bytes) {
+    recorder_.TelegramSent(bytes);
     LogSent(link::MonitorLine(session_.Host().Now().time, bytes));
 }
 
 void FrmTelegramm::TelegramReceived(std::span<const uint8_t> bytes) {
+    recorder_.TelegramReceived(bytes);
     LogReceived(link::MonitorLine(session_.Host().Now().time, bytes));
+}
+
+void FrmTelegramm::ChooseCaptureFile() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, windowTitle(), QDir::home().filePath("Datenverkehr.pcapng"), "pcapng (*.pcapng)");
+    if (!path.isEmpty()) SaveCapture(path);
+}
+
+bool FrmTelegramm::SaveCapture(const QString& path) {
+    const std::string error =
+        WriteFileAtomically(path.toStdString(), capture_.Pcapng("Merlux " + VersionText()));
+    if (error.empty()) return true;
+    Messages().Show(this, QString::fromStdString(LangText(1240)) + "\n" + path + "\n" +
+                              QString::fromStdString(error),
+                    MessageSink::Kind::Warning);
+    return false;
 }
 
 void FrmTelegramm::QueueCountShown(size_t count) { ShowQueueCount(count); }

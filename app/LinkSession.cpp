@@ -33,6 +33,7 @@ void LinkSession::Rebuild(const Installation& model, const OverviewTrees& trees)
     link_->Subscribe(this);
     for (link::LinkObserver* o : observers_) link_->Subscribe(o);
     link_->SetMonitorOpen(monitorOpen_);
+    link_->SetWireTap(tap_);
     services_.Attach(link_.get());
     wasOpen_ = false;
 }
@@ -62,6 +63,11 @@ bool LinkSession::Send(const link::CommandTelegram& command) {
 void LinkSession::SetMonitorOpen(bool on) {
     monitorOpen_ = on;
     link_->SetMonitorOpen(on);
+}
+
+void LinkSession::SetWireTap(link::WireTap* tap) {
+    tap_ = tap;
+    link_->SetWireTap(tap);
 }
 
 void LinkSession::LinkStateChanged(link::LinkState s) {

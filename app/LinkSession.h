@@ -49,6 +49,8 @@ class LinkSession : public QObject, private link::LinkObserver {
     bool PanelOnline() const { return link_->PanelOnline(); }
     // Kept across rebuilds: the traffic monitor is open.
     void SetMonitorOpen(bool on);
+    // Kept across rebuilds: the tap that sees every byte on the line (nullptr: none).
+    void SetWireTap(link::WireTap* tap);
 
   signals:
     // The link closed after having been open: the online windows go.
@@ -63,6 +65,7 @@ class LinkSession : public QObject, private link::LinkObserver {
     service::ServiceLink services_;
     std::vector<link::LinkObserver*> observers_;
     bool monitorOpen_ = false;
+    link::WireTap* tap_ = nullptr;
     bool wasOpen_ = false;
 };
 
