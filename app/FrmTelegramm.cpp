@@ -79,9 +79,10 @@ bool FrmTelegramm::SaveCapture(const QString& path) {
     const std::string error =
         WriteFileAtomically(path.toStdString(), capture_.Pcapng("Merlux " + VersionText()));
     if (error.empty()) return true;
-    Messages().Show(this, QString::fromStdString(LangText(1240)) + "\n" + path + "\n" +
-                              QString::fromStdString(error),
-                    MessageSink::Kind::Warning);
+    Messages().Show(
+        this,
+        QString::fromStdString(LangText(1240)) + "\n" + path + "\n" + QString::fromStdString(error),
+        MessageSink::Kind::Warning);
     return false;
 }
 

@@ -1,8 +1,10 @@
 // The traffic monitor keeps what crossed the line while it is open and saves it as a
-// capture that the replay plays back to the same state; a file that cannot be written is
-// reported.
+// capture that reads back with the same telegrams and directions and replays to the same
+// state; a file that cannot be written is reported.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "FakeSessionHost.h"
@@ -10,6 +12,7 @@
 #include "app/LinkSession.h"
 #include "app/MessageSink.h"
 #include "base/Files.h"
+#include "link/Commands.h"
 #include "link/ModelInstallation.h"
 #include "link/Replay.h"
 #include "model/OverviewTrees.h"
@@ -18,52 +21,107 @@
 namespace merlux {
 namespace {
 
-TEST(TrafficCapture, SavedCaptureReplaysToTheSameState) {
-    LoadResult r = OpenProgrammingFile(std::string(MERLUX_SOURCE_DIR) + "/examples/volmar3000.big");
-    ASSERT_TRUE(r.Ok());
-    const Installation model = std::move(*r.installation);
-    const OverviewTrees trees = BuildOverviewTrees(model);
-    auto owned = std::make_unique<test::FakeSessionHost>();
-    test::FakeSessionHost* host = owned.get();
-    LinkSession session(std::move(owned));
-    session.Rebuild(model, trees);
+using link::CaptureDirection;
+using link::CaptureKind;
+using link::CaptureRecord;
 
-    auto* monitor = new FrmTelegramm(session);
-    ASSERT_EQ(session.ConnectButton("/dev/null"), link::ConnectOutcome::Connected);
-    host->PlayHandshake();
-    ASSERT_TRUE(session.PanelOnline());
-    const auto& capture = monitor->Capture().Records();
-    ASSERT_FALSE(capture.empty());
-    EXPECT_TRUE(std::any_of(capture.begin(), capture.end(), [](const link::CaptureRecord& c) {
-        return c.kind == link::CaptureKind::Telegram;
-    }));
+size_t Count(const std::deque<CaptureRecord>& records, CaptureDirection d, CaptureKind k) {
+    return std::count_if(records.begin(), records.end(),
+                         [&](const CaptureRecord& r) { return r.direction == d && r.kind == k; });
+}
 
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("merlux_traffic_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "Datenverkehr.pcapng";
+class TrafficCapture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        LoadResult r =
+            OpenProgrammingFile(std::string(MERLUX_SOURCE_DIR) + "/examples/volmar3000.big");
+        ASSERT_TRUE(r.Ok());
+        model_ = std::move(*r.installation);
+        trees_ = BuildOverviewTrees(model_);
+        auto owned = std::make_unique<test::FakeSessionHost>();
+        host_ = owned.get();
+        session_ = std::make_unique<LinkSession>(std::move(owned));
+        session_->Rebuild(model_, trees_);
+        dir_ = std::filesystem::temp_directory_path() /
+               ("merlux_traffic_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    Installation model_;
+    OverviewTrees trees_;
+    test::FakeSessionHost* host_ = nullptr;
+    std::unique_ptr<LinkSession> session_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(TrafficCapture, SavedCaptureReadsBackAndReplaysToTheSameState) {
+    auto* monitor = new FrmTelegramm(*session_);
+    ASSERT_EQ(session_->ConnectButton("/dev/null"), link::ConnectOutcome::Connected);
+    host_->PlayHandshake();
+    ASSERT_TRUE(session_->PanelOnline());
+    ASSERT_TRUE(session_->Send(link::InitRequest()));
+    ASSERT_EQ(host_->Drain().size(), 1u);
+    const auto& kept = monitor->Capture().Records();
+    // Both directions, as line bytes and as whole telegrams.
+    for (CaptureDirection d : {CaptureDirection::ToPanel, CaptureDirection::FromPanel}) {
+        for (CaptureKind k : {CaptureKind::LineBytes, CaptureKind::Telegram}) {
+            EXPECT_GT(Count(kept, d, k), 0u) << "direction " << int(d) << " kind " << int(k);
+        }
+    }
+    // Every telegram the monitor shows is in the capture.
+    EXPECT_EQ(Count(kept, CaptureDirection::ToPanel, CaptureKind::Telegram),
+              size_t(monitor->TransmitArea()->blockCount()));
+    EXPECT_EQ(Count(kept, CaptureDirection::FromPanel, CaptureKind::Telegram),
+              size_t(monitor->ReceiveArea()->blockCount()));
+
+    const auto file = dir_ / "Datenverkehr.pcapng";
     ASSERT_TRUE(monitor->SaveCapture(QString::fromStdString(file.string())));
     const auto bytes = ReadWholeFile(file);
     ASSERT_TRUE(bytes);
     const link::CaptureReadResult read = link::ReadCapture(*bytes);
     ASSERT_EQ(read.error, "");
-    EXPECT_EQ(read.records.size(), capture.size());
+    EXPECT_FALSE(read.truncated);
+    ASSERT_EQ(read.records.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(read.records[i].direction, kept[i].direction) << i;
+        EXPECT_EQ(read.records[i].kind, kept[i].kind) << i;
+        EXPECT_EQ(read.records[i].bytes, kept[i].bytes) << i;
+        EXPECT_EQ(read.records[i].microseconds, kept[i].microseconds) << i;
+    }
 
-    const link::ModelInstallation facts(model, trees);
+    const link::ModelInstallation facts(model_, trees_);
     link::Replayer replayer(facts);
     replayer.Run(read.records);
     EXPECT_TRUE(replayer.Link().PanelOnline());
-    EXPECT_EQ(replayer.Link().Values().cpuVersionText, session.Link().Values().cpuVersionText);
+    EXPECT_EQ(replayer.Link().Values().cpuVersionText, session_->Link().Values().cpuVersionText);
 
+    // A folder that does not exist: reported, nothing written.
     Messages().SetRecording(true);
-    EXPECT_FALSE(monitor->SaveCapture(QString::fromStdString((dir / "no" / "x.pcapng").string())));
+    const auto missing = dir_ / "no" / "x.pcapng";
+    EXPECT_FALSE(monitor->SaveCapture(QString::fromStdString(missing.string())));
     EXPECT_EQ(Messages().TakeTexts().size(), 1);
     Messages().SetRecording(false);
-
-    // Closed, the monitor no longer taps the line.
+    EXPECT_FALSE(std::filesystem::exists(missing));
     delete monitor;
-    host->Feed({link::kPoll});
-    std::filesystem::remove_all(dir);
+}
+
+TEST_F(TrafficCapture, KeepsRecordingAcrossANewFileAndStopsWhenClosed) {
+    auto* monitor = new FrmTelegramm(*session_);
+    session_->Rebuild(model_, trees_);  // a file loaded while the monitor stays open
+    ASSERT_EQ(session_->ConnectButton("/dev/null"), link::ConnectOutcome::Connected);
+    host_->Feed({link::kPoll});
+    const auto& kept = monitor->Capture().Records();
+    EXPECT_GT(Count(kept, CaptureDirection::FromPanel, CaptureKind::LineBytes), 0u);
+    EXPECT_GT(Count(kept, CaptureDirection::ToPanel, CaptureKind::LineBytes), 0u);
+
+    // Closed, the monitor no longer taps the line (a tap left behind would be a dangling
+    // pointer, across a new file too).
+    delete monitor;
+    host_->Feed({link::kPoll});
+    session_->Rebuild(model_, trees_);
+    ASSERT_EQ(session_->ConnectButton("/dev/null"), link::ConnectOutcome::Connected);
+    host_->Feed({link::kPoll});
 }
 
 }  // namespace
