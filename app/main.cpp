@@ -7,6 +7,7 @@
 
 #include "app/MessageSink.h"
 #include "app/SmallWindows.h"
+#include "app/main/Demo.h"
 #include "app/main/FrmMerlux.h"
 #include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramPaths.h"
@@ -39,36 +40,10 @@ int main(int argc, char* argv[]) {
     merlux::FrmMerlux window(settings);
     window.setWindowIcon(QApplication::windowIcon());
 
-    // --demo: the example installation and a simulated panel on a pseudo-terminal, started
-    // and ended with the program: the panel ends when its stdin, held by this program, ends,
-    // so that it goes with the program even when the program is killed.
+    // --demo: the demo installation and a simulated panel, started and ended with the program.
     QProcess panelsim;
     const bool demo = QCoreApplication::arguments().contains("--demo");
-    if (demo) {
-        const QString example = merlux::DemoFile("volmar3000.big");
-        const QString script = merlux::DemoFile("demo.script");
-        panelsim.setProgram(
-            QString::fromStdString((merlux::ProgramFolder() / "merlux-panelsim").string()));
-        panelsim.setArguments({"--file", example, "--script", script, "--end-with-input"});
-        panelsim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        panelsim.start();
-        QString device;
-        if (panelsim.waitForStarted(5000) && panelsim.waitForReadyRead(5000)) {
-            device = QString::fromUtf8(panelsim.readLine()).trimmed();
-            qInfo("merlux: simulated panel (process %lld) on %s", panelsim.processId(),
-                  qPrintable(device));
-        }
-        if (window.OpenFile(example) && !device.isEmpty()) {
-            window.SetPortDevice(device);
-            window.ConnectButton();
-            window.ShowStateOverview();
-        } else if (device.isEmpty()) {
-            qWarning("merlux: the simulated panel did not start");
-            merlux::Messages().Show(nullptr,
-                                    "Die simulierte Zentrale konnte nicht gestartet werden.",
-                                    merlux::MessageSink::Kind::Warning);
-        }
-    }
+    if (demo) merlux::StartDemo(window, panelsim);
 
     // The programming file named on the command line (quotes removed) opens at start.
     const QStringList args = QCoreApplication::arguments();

@@ -10,6 +10,7 @@
 #include "app/data/LinkWindows.h"
 #include "app/data/SummerWindows.h"
 #include "app/data/TableWindows.h"
+#include "model/LoadChecks.h"
 #include "shell/Ribbon.h"
 
 namespace merlux {
@@ -133,7 +134,7 @@ void DataWindows::OpenGroupTable() { Show(kGroupTable); }
 
 void DataWindows::OpenDetectors() {
     const Installation& m = model_();
-    if (m.detectorList.empty() || m.detectorList.front().group == 0 || m.elementTotal == 0) {
+    if (DetectorPointCount(m) == 0) {
         emit messageShown(Text(117));
         return;
     }

@@ -79,7 +79,12 @@ void FrmSommerzeit::Update() {
                                  .arg(file))) {
         return;
     }
-    const SummerWriteResult r = WriteSummerTable(path_, *rows_->Block());
+    SummerWriteResult r = WriteSummerTable(path_, *rows_->Block());
+    if (r.wrongSize &&
+        confirm(QString::fromStdString(r.message) +
+                QString::fromUtf8("\n\nSommerzeiten trotzdem in diese Datei schreiben?"))) {
+        r = WriteSummerTable(path_, *rows_->Block(), SummerWriteOptions{.anySize = true});
+    }
     ShowMessage(QString::fromStdString(r.message));
 }
 

@@ -337,8 +337,9 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     auto* panel = new QGroupBox(installationPage_);
     panel->setObjectName("InfoPanel");
     auto* g = new QGridLayout(panel);
-    auto label = [&](QLabel*& l, int text, int row) {
+    auto label = [&](QLabel*& l, int text, int row, const char* name) {
         l = new QLabel(panel);
+        l->setObjectName(name);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         // A long path is cut at the panel's edge (the tooltip shows it whole) rather than
         // widening the panel.
@@ -346,15 +347,15 @@ QWidget* FrmMerlux::BuildInfoPanel() {
         Caption(l, text, [l](const QString& t) { l->setText(t); });
         g->addWidget(l, row, 0, 1, 4);
     };
-    label(projectLabel_, 61, 0);
+    label(projectLabel_, 61, 0, "ProjectLabel");
     nameField_ = new QLineEdit(panel);
     nameField_->setObjectName("NameField");
     g->addWidget(nameField_, 1, 0, 1, 4);
-    label(panelFileLabel_, 62, 2);
-    label(fileLabel_, 83, 3);
-    label(fileDateLabel_, 63, 4);
-    label(modifiedLabel_, 64, 5);
-    label(freeGroupsLabel_, 65, 6);
+    label(panelFileLabel_, 62, 2, "PanelFile");
+    label(fileLabel_, 83, 3, "FileName");
+    label(fileDateLabel_, 63, 4, "FileDate");
+    label(modifiedLabel_, 64, 5, "FileModified");
+    label(freeGroupsLabel_, 65, 6, "FreeGroupsLabel");
 
     infoPanelButton_ = new QPushButton(panel);
     allControlsOff_ = new QPushButton(panel);

@@ -227,8 +227,9 @@ void FrmMerlux::InitWindowChanged(const link::InitWindowState& st) {
 
 void FrmMerlux::ValueChanged(link::PanelValue value, int) {
     if (value == link::PanelValue::PanelFileName) {
-        panelFileLabel_->setText(Text(62) +
-                                 QString::fromStdString(session_->Link().Values().panelFileName));
+        const std::string& name = session_->Link().Values().panelFileName;
+        panelFileLabel_->setText(name.empty() ? Text(62)
+                                              : Text(1128) + QString::fromStdString(name) + ".big");
     }
 }
 

@@ -259,6 +259,34 @@ TEST_F(DataWindows, SummerTimeBlockWrittenIntoACopyOnly60BytesChange) {
     EXPECT_EQ(Bytes(copy), after);
 }
 
+TEST_F(DataWindows, SummerTimeAsksBeforeWritingAFileOfTheWrongSize) {
+    const fs::path dir = Temp("summersize");
+    const fs::path copy = dir / "lang.big";
+    fs::copy_file(ExamplePath("volmar3000.big"), copy);
+    std::ofstream(copy, std::ios::binary | std::ios::app) << "xyz";  // 250003 bytes
+    const auto original = Bytes(copy);
+    FrmSommerzeit w(Load(copy));
+    QStringList questions;
+    bool answer = false;
+    w.confirm = [&](const QString& q) {
+        questions << q;
+        return questions.size() == 1 || answer;  // the first question: write at all
+    };
+    w.Rows()->ChooseYear(2010);
+    w.Update();
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[1].contains("250003")) << questions[1].toStdString();
+    EXPECT_EQ(Bytes(copy), original) << "declined: unchanged";
+    EXPECT_FALSE(fs::exists(dir / "lang.bak"));
+
+    answer = true;
+    questions.clear();
+    w.Update();
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_NE(Bytes(copy), original);
+    EXPECT_EQ(Bytes(dir / "lang.bak"), original) << "the previous content is kept";
+}
+
 TEST_F(DataWindows, SummerBatchReportsEveryFile) {
     const fs::path dir = Temp("batch");
     fs::copy_file(ExamplePath("volmar3000.big"), dir / "a.big");

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/TreeView.h"
+#include "app/main/Demo.h"
 #include "app/main/FrmMerlux.h"
 #include "base/LangText.h"
 #include "link/PanelLink.h"
@@ -114,6 +115,37 @@ TEST_F(MainWindowOnline, ASilentPanelStallsTheLinkAndTheWindowLooksOffline) {
         messages.last().at(0).toString().startsWith(QString::fromStdString(LangText(1172))));
     window_->ConnectButton();  // the next press disconnects
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->State().portOpen; }, kTimeoutMs));
+}
+
+}  // namespace
+}  // namespace merlux
+
+namespace merlux {
+namespace {
+
+// merlux --demo's own set-up: the panel names the file the window has loaded, so the demo
+// greets nobody with the file-difference warning, and the window names the panel's file.
+TEST(DemoStart, ConnectsWithoutTheFileDifferenceWarning) {
+    merlux::testing::SavedLangTexts texts;
+    ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
+    MemorySettingsStore store;
+    AppSettings settings{store};
+    QProcess panel;
+    {
+        FrmMerlux window(settings);
+        QSignalSpy messages(&window, &FrmMerlux::messageShown);
+        ASSERT_TRUE(StartDemo(window, panel));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.State().panelOnline; }, kTimeoutMs));
+        EXPECT_EQ(window.Link()->Values().panelFileName, "DEMO3000");
+        for (const auto& m : messages) {
+            EXPECT_FALSE(m.at(0).toString().contains(QString::fromStdString(LangText(190))))
+                << m.at(0).toString().toStdString();
+        }
+        EXPECT_EQ(window.findChild<QLabel*>("PanelFile")->text(),
+                  QString::fromStdString(LangText(1128)) + "DEMO3000.big");
+    }
+    panel.closeWriteChannel();  // the demo panel ends with its input
+    EXPECT_TRUE(panel.waitForFinished(kTimeoutMs));
 }
 
 }  // namespace
