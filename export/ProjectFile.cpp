@@ -14,6 +14,7 @@ constexpr uint32_t kSeconds1970To1992 = 694224000;
 constexpr int kGroupsPerPanel = 241;
 constexpr int kMaxUsers = 99;
 constexpr int kMaxAreas = 241;
+constexpr size_t kMaxProcessNodes = 255;
 
 // Bounded access to the file's bytes: every read says whether the bytes were there.
 class Bytes {
@@ -207,6 +208,25 @@ void ReadPanels(const Bytes& b, ProjectModel& m) {
     }
 }
 
+void ReadProcessNodes(const Bytes& b, ProjectModel& m) {
+    if (m.markers.size() < 7) return;
+    // Bounded by marker 7 so that a file without nodes does not read the COM 1 records.
+    const size_t end = m.markers.size() > 7 ? m.markers[7] : b.Size();
+    for (size_t k = m.markers[6] + 1; k + 1 < end && m.processNodes.size() < kMaxProcessNodes;
+         ++k) {
+        const auto mark = b.FindPanelMark(k, end);
+        if (!mark) return;
+        k = *mark;
+        const auto number = b.U8(k + 7);
+        const auto type = b.U8(k + 8);
+        const auto n = b.U8(k + 12);
+        if (!number || !type || !n) return;
+        const auto name = b.Text(k + 13, static_cast<size_t>(*n), true);
+        if (!name) return;
+        m.processNodes.push_back({*number, *type, *name});
+    }
+}
+
 void ReadGroups(const Bytes& b, ProjectModel& m) {
     const auto section = Section(m, 5, 6);
     if (!section || m.panels.empty()) return;
@@ -325,6 +345,7 @@ ProjectModel ReadProjectFile(std::span<const uint8_t> bytes) {
     ReadUsers(b, m);
     ReadHeader(b, m);
     ReadPanels(b, m);
+    ReadProcessNodes(b, m);
     ReadGroups(b, m);
     ReadCom1Texts(b, m);
     ReadAreas(b, m);

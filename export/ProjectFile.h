@@ -55,6 +55,15 @@ struct PjdArea {
     std::array<int, 3> values{};
 };
 
+// A process node: a record of the section between markers 6 and 7 (after the panels in
+// the file's reading order), from the first 254, 255 pair on; every such pair starts a
+// record: node number (+7), node type (+8), name length n (+12), name (+13, 2n bytes).
+struct PjdProcessNode {
+    int number = 0;
+    int type = 0;
+    std::string name;
+};
+
 struct PjdElementRecord {
     size_t offset = 0;           // in the file
     std::vector<uint8_t> bytes;  // one whole record; its fields are not interpreted
@@ -75,6 +84,7 @@ struct ProjectModel {
     int networkKind = 0;  // 2 QX-Linkra, 1 QM-Netzwerk, else none
     std::vector<PjdPanel> panels;
     std::vector<PjdArea> areas;
+    std::vector<PjdProcessNode> processNodes;
     int elementRecordLength = 0;  // 0 when the version has no element records
     std::vector<PjdElementRecord> elements;
 };

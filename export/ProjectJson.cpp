@@ -85,6 +85,10 @@ std::string ProjectModelToJson(const ProjectModel& m) {
               return "{\"number\": " + std::to_string(a.number) + ", \"name\": " + Str(a.name) +
                      ", \"values\": " + Numbers(a.values) + "}";
           }));
+    field("processNodes", Array(m.processNodes, "  ", [](const PjdProcessNode& n) {
+              return "{\"number\": " + std::to_string(n.number) +
+                     ", \"type\": " + std::to_string(n.type) + ", \"name\": " + Str(n.name) + "}";
+          }));
     field("elementRecordLength", std::to_string(m.elementRecordLength));
     field("elements",
           Array(m.elements, "  ",

@@ -110,6 +110,13 @@ ProjectRows UserRows(const ProjectModel& m) {
     return rows;
 }
 
+ProjectRows ProcessNodeRows(const ProjectModel& m) {
+    ProjectRows rows;
+    for (const PjdProcessNode& n : m.processNodes)
+        rows.push_back({std::to_string(n.number), n.name, std::to_string(n.type)});
+    return rows;
+}
+
 ProjectRows AreaRows(const ProjectModel& m) {
     ProjectRows rows;
     for (int n = 1; n <= 240; ++n) {

@@ -38,6 +38,8 @@ ProjectRows HistoryRows(const ProjectModel& m);
 ProjectRows PanelOverviewRows(const ProjectModel& m);
 // One row per user up to the first empty name: flag byte, name, number.
 ProjectRows UserRows(const ProjectModel& m);
+// One row per process node: number, name, type.
+ProjectRows ProcessNodeRows(const ProjectModel& m);
 // 240 rows numbered 1 to 240: number, name and the area's three values.
 ProjectRows AreaRows(const ProjectModel& m);
 

@@ -6,6 +6,7 @@
 
 #include "app/LangQt.h"
 #include "app/export/FrmExportMelderAuswahl.h"
+#include "app/service/RecordPrompts.h"
 #include "shell/DetectorOverview.h"
 
 namespace merlux {
@@ -87,9 +88,9 @@ void FrmMelder::showEvent(QShowEvent* event) {
 FrmExportMelderAuswahl* FrmMelder::OpenExportChoice() {
     if (!exportChoice_) {
         BuildNow();
-        exportChoice_ =
-            new FrmExportMelderAuswahl([this] { return table_->Model()->Grid().SheetRows(); },
-                                       model_.header.installationName, QString(), this);
+        exportChoice_ = new FrmExportMelderAuswahl(
+            [this] { return table_->Model()->Grid().SheetRows(); }, model_.header.installationName,
+            RecordStandardFolder(), this);
         exportChoice_->setAttribute(Qt::WA_DeleteOnClose);
         connect(exportChoice_, &DataWindow::messageShown, this, &DataWindow::messageShown);
     }

@@ -20,15 +20,26 @@ std::string ExportGrid(SheetTable table, const shell::GridData& grid,
     return ExportTableSheet(table, path.toStdString(), grid.SheetRows(), context).error;
 }
 
-QString AskSheetFile(QWidget* parent, const QString& title, const QString& proposed) {
-    const QString xls = "Excel 97-2003 (*.xls)", xlsx = "Excel (*.xlsx)";
-    QString chosenType = xls;
-    QString file = QFileDialog::getSaveFileName(parent, title, proposed + ".xls", xls + ";;" + xlsx,
-                                                &chosenType);
+namespace {
+const QString kXlsType = "Excel 97-2003 (*.xls)";
+const QString kXlsxType = "Excel (*.xlsx)";
+}  // namespace
+
+QString SheetFileFilter() { return kXlsType + ";;" + kXlsxType; }
+QString SheetXlsType() { return kXlsType; }
+
+QString WithSheetExtension(const QString& file, const QString& chosenType) {
     if (file.isEmpty()) return file;
     if (file.endsWith(".xls", Qt::CaseInsensitive) || file.endsWith(".xlsx", Qt::CaseInsensitive))
         return file;
-    return file + (chosenType == xlsx ? ".xlsx" : ".xls");
+    return file + (chosenType == kXlsxType ? ".xlsx" : ".xls");
+}
+
+QString AskSheetFile(QWidget* parent, const QString& title, const QString& proposed) {
+    QString chosenType = kXlsType;
+    const QString file = QFileDialog::getSaveFileName(parent, title, proposed + ".xls",
+                                                      SheetFileFilter(), &chosenType);
+    return WithSheetExtension(file, chosenType);
 }
 
 void OfferToOpen(QWidget* parent, const QString& path) {

@@ -17,6 +17,12 @@ class DataWindow;
 std::string ExportGrid(SheetTable table, const shell::GridData& grid,
                        const std::string& installationName, const QString& path);
 
+// The file types of the spreadsheet save dialogs: .xls first, .xlsx beside it.
+QString SheetFileFilter();
+QString SheetXlsType();
+// `file` as the dialog gave it, with the extension of `chosenType` when it has neither.
+QString WithSheetExtension(const QString& file, const QString& chosenType);
+
 // The save dialog of the spreadsheet exports: `proposed` (without extension) as .xls, or
 // as .xlsx when that type is chosen; "" when cancelled.
 QString AskSheetFile(QWidget* parent, const QString& title, const QString& proposed);

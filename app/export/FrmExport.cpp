@@ -64,6 +64,7 @@ FrmExport::FrmExport(const Installation& m, QString standardPath, QWidget* paren
       standardPath_(std::move(standardPath)),
       assignment_(ExportableLinesOf(m)) {
     SetCaption(158, "Projekt Export");
+    SetHelpTopic("export.html");
 
     auto* texts = new QFormLayout;
     project_ = new QLineEdit(Q(m.header.installationName).trimmed(), this);

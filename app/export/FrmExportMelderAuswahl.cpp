@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "app/data/GridExport.h"
 
@@ -16,6 +17,7 @@ FrmExportMelderAuswahl::FrmExportMelderAuswahl(std::function<SheetRows()> table,
       installationName_(std::move(installationName)),
       standardPath_(std::move(standardPath)) {
     SetCaption(628, "Exportieren");
+    SetHelpTopic("tabellenexport.html");
     QPushButton* all = AddButton(629, "Alle");
     all->setObjectName("all");
     QPushButton* deviating = AddButton(630, "Abweichend");
@@ -24,10 +26,16 @@ FrmExportMelderAuswahl::FrmExportMelderAuswahl(std::function<SheetRows()> table,
     connect(deviating, &QPushButton::clicked, this, [this] { Choose(true); });
 }
 
+QString FrmExportMelderAuswahl::ProposedPath() const {
+    const QString start = standardPath_.isEmpty() || !QFileInfo(standardPath_).isDir()
+                              ? QDir::homePath()
+                              : standardPath_;
+    return QDir(start).filePath(TextOr(1184, "Melder ") +
+                                QString::fromStdString(installationName_));
+}
+
 void FrmExportMelderAuswahl::Choose(bool deviatingOnly) {
-    const QString start = standardPath_.isEmpty() ? QDir::homePath() : standardPath_;
-    const QString proposed = TextOr(1184, "Melder ") + QString::fromStdString(installationName_);
-    const QString file = AskSheetFile(this, TextOr(1183, "Melder"), start + "/" + proposed);
+    const QString file = AskSheetFile(this, TextOr(1183, "Melder"), ProposedPath());
     if (!file.isEmpty()) {
         if (ExportTo(file, deviatingOnly)) OfferToOpen(this, file);
     }

@@ -33,6 +33,7 @@ FrmExportXML::FrmExportXML(const Installation& m, std::filesystem::path langFold
       langFolder_(std::move(langFolder)),
       standardPath_(std::move(standardPath)) {
     SetCaption(159, "XML Export");
+    SetHelpTopic("xmlexport.html");
     const shell::XmlChoices start = shell::XmlInitialChoices(m);
 
     auto* options = new QGroupBox(TextOr(160, "Export Optionen:"), this);

@@ -4,10 +4,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 
+#include "app/Help.h"
 #include "app/LangQt.h"
 
 namespace merlux {
@@ -71,6 +73,7 @@ ProjectGridWindow::ProjectGridWindow(const QString& objectName, const QString& c
                                      const shell::ProjectRows& rows, QWidget* parent)
     : DataWindow(objectName, parent) {
     setWindowTitle(caption);
+    SetHelpTopic("projektansicht.html");
     grid_ = MakeGrid(headings, twips, this);
     Fill(grid_, rows);
     body_->addWidget(grid_);
@@ -78,20 +81,36 @@ ProjectGridWindow::ProjectGridWindow(const QString& objectName, const QString& c
     resize(520, 420);
 }
 
-FrmProzessKnoten::FrmProzessKnoten(QWidget* parent)
+FrmProzessKnoten::FrmProzessKnoten(const shell::ProjectRows& rows, QWidget* parent)
     : ProjectGridWindow("FrmProzessKnoten", "Prozessknoten", {"Nr", "Bezeichnung", "Typ"},
-                        {500, 2500, 1500}, {}, parent) {
+                        {500, 2500, 1500}, rows, parent) {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLineEdit(this));
-    auto* choice = new QComboBox(this);
-    choice->setObjectName("Auswahl");
-    choice->setPlaceholderText("Auswahl");
-    row->addWidget(choice);
+    name_ = new QLineEdit(this);
+    name_->setReadOnly(true);
+    row->addWidget(name_, 1);
+    choice_ = new QComboBox(this);
+    choice_->setObjectName("Auswahl");
+    choice_->setPlaceholderText("Auswahl");
+    for (const auto& r : rows) choice_->addItem(Q(r[0] + " " + r[1]));
+    choice_->setCurrentIndex(-1);
+    row->addWidget(choice_);
     body_->addLayout(row);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(choice_, &QComboBox::currentIndexChanged, this, &FrmProzessKnoten::ShowRow);
+    connect(grid_, &QTableWidget::currentCellChanged, this,
+            [this](int r) { choice_->setCurrentIndex(r); });
+}
+
+void FrmProzessKnoten::ShowRow(int row) {
+    if (row < 0 || row >= grid_->rowCount()) return name_->clear();
+    if (grid_->currentRow() != row) grid_->selectRow(row);
+    name_->setText(grid_->item(row, 1) ? grid_->item(row, 1)->text() : QString());
 }
 
 FrmExpertZentrale::FrmExpertZentrale(QWidget* parent) : DataWindow("FrmExpertZentrale", parent) {
     setWindowTitle("Expert Zentralenausbau");
+    SetHelpTopic("projektansicht.html");
     auto* slotGrid = new QGridLayout;
     for (int s = 0; s < 8; ++s) {
         slotGrid->addWidget(new QLabel("Steckplatz " + QString::number(s + 1), this), s / 4 * 2,
@@ -185,6 +204,14 @@ void TabExpert::ChoosePanel(QTreeWidgetItem* item) {
     chosen_->setText(Q(shell::ChosenPanelText(item->text(0).toStdString())));
 }
 
+void TabExpert::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        ShowHelpTopic("projektansicht.html", this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 QWidget* TabExpert::Open(Window kind) {
     QPointer<QWidget>& slot = open_[kind];
     if (!slot) {
@@ -195,7 +222,7 @@ QWidget* TabExpert::Open(Window kind) {
                                           {500, 1500, 1500}, shell::UserRows(model_), this);
                 break;
             case Window::ProcessNodes:
-                w = new FrmProzessKnoten(this);
+                w = new FrmProzessKnoten(shell::ProcessNodeRows(model_), this);
                 break;
             case Window::Areas:
                 w = new ProjectGridWindow("FrmAOBsE",

@@ -3,7 +3,9 @@
 // windows of its users, process nodes, alarm-organisation areas, panels and build-up.
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -27,11 +29,20 @@ class ProjectGridWindow : public DataWindow {
     QTableWidget* grid_;
 };
 
-// "Prozessknoten": the grid, a text box and the choice list "Auswahl".
+// "Prozessknoten": the grid of the project's process nodes (number, name, type), a text
+// box with the chosen node's name and the choice list "Auswahl" of the nodes.
 class FrmProzessKnoten : public ProjectGridWindow {
     Q_OBJECT
   public:
-    explicit FrmProzessKnoten(QWidget* parent);
+    FrmProzessKnoten(const shell::ProjectRows& rows, QWidget* parent);
+    QLineEdit* NameField() const { return name_; }
+    QComboBox* Choice() const { return choice_; }
+
+  private:
+    void ShowRow(int row);
+
+    QLineEdit* name_;
+    QComboBox* choice_;
 };
 
 // "Expert Zentralenausbau": the slots of a panel with the boards they can hold.
@@ -62,6 +73,10 @@ class TabExpert : public QWidget {
     QTableWidget* History() const { return history_; }
     QLabel* ChosenPanel() const { return chosen_; }
     const std::vector<QLabel*>& Labels() const { return labels_; }
+
+  protected:
+    // F1: the project view's help page.
+    void keyPressEvent(QKeyEvent* event) override;
 
   signals:
     // "Anlage": back to the installation page.

@@ -1,15 +1,18 @@
 #include "app/service/FrmMGAlarm.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/Help.h"
 #include "app/LangQt.h"
+#include "app/data/GridExport.h"
 #include "app/service/RecordPrompts.h"
 #include "export/SheetExport.h"
 
@@ -97,18 +100,20 @@ void FrmMGAlarm::InvertTicks() {
 }
 
 void FrmMGAlarm::Export() {
-    QString selected;
+    QString selected = SheetXlsType();
     const QString proposed = QDir(RecordStandardFolder())
                                  .filePath(Text(1181) + QString::fromStdString(installationName_));
-    QString path =
-        RecordPrompts::saveFileName(this, Text(1180), proposed, "Excel (*.xls)", &selected);
+    const QString path = WithSheetExtension(
+        RecordPrompts::saveFileName(this, Text(1180), proposed, SheetFileFilter(), &selected),
+        selected);
     if (path.isEmpty()) return;
-    if (!path.endsWith(".xls", Qt::CaseInsensitive)) path += ".xls";
     SheetExportContext context;
     context.installationName = installationName_;
     const SheetExportResult r = ExportTableSheet(SheetTable::AlarmCounters, path.toStdString(),
                                                  counters_->ExportRows(), context);
-    if (!r.Ok()) RecordPrompts::message(this, QString::fromStdString(r.error));
+    if (!r.Ok()) return RecordPrompts::message(this, QString::fromStdString(r.error));
+    if (RecordPrompts::question(this, "Merlux", Text(1174)))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void FrmMGAlarm::keyPressEvent(QKeyEvent* e) {

@@ -7,11 +7,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "app/Help.h"
 #include "app/data/FrmMelder.h"
 #include "app/data/GridExport.h"
 #include "app/data/LinkWindows.h"
@@ -19,7 +21,9 @@
 #include "app/export/FrmExport.h"
 #include "app/export/FrmExportMelderAuswahl.h"
 #include "app/export/FrmExportXML.h"
+#include "app/export/TabExpert.h"
 #include "app/main/FrmMerlux.h"
+#include "app/platform/QtSettingsStore.h"
 #include "base/LangText.h"
 #include "base/Settings.h"
 #include "export/InstallationSources.h"
@@ -189,10 +193,16 @@ nlohmann::json ReadXls(const fs::path& file) {
 // The detector overview's "Export": all detectors, or only those whose quiescent value
 // (as the table shows it now) deviates.
 TEST_F(ExportWindowsTest, DetectorExportAllOrDeviating) {
+    QtSettingsStore store;
+    AppSettings(store).SetStandardPfad(dir.string());
     FrmMelder w(model);
     FrmExportMelderAuswahl* choice = w.OpenExportChoice();
+    AppSettings(store).SetStandardPfad("");
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->windowTitle().toStdString(), LangText(628));
+    EXPECT_EQ(choice->ProposedPath().toStdString(),
+              (dir / ("Melder " + model.header.installationName)).string())
+        << "the save dialog starts in the standard path";
     EXPECT_EQ(w.OpenExportChoice(), choice) << "one choice window";
     const int tableRows = w.Table()->Model()->rowCount();
     ASSERT_GT(tableRows, 2);
@@ -231,6 +241,26 @@ TEST_F(ExportWindowsTest, OutputsWindowExportsItsGrid) {
     const auto rows = ReadXls(dir / "a.xls");
     ASSERT_EQ(rows.size(), grid.rows.size() + 2);
     EXPECT_EQ(rows[1][0], grid.columns[0].header);
+}
+
+TEST_F(ExportWindowsTest, F1OpensEachWindowsHelpPage) {
+    QStringList opened;
+    auto keep = HelpBrowser();
+    HelpBrowser() = [&](const QUrl& page) {
+        opened << page.fileName();
+        return true;
+    };
+    FrmExport project(model, QString());
+    FrmExportXML xml(model, MERLUX_LANG_DIR, QString());
+    FrmExportMelderAuswahl choice([] { return SheetRows{}; }, "", QString());
+    TabExpert view;
+    ProjectGridWindow users("FrmBenutzer", "Benutzer", {"Nr"}, {500}, {}, nullptr);
+    for (QWidget* w : std::initializer_list<QWidget*>{&project, &xml, &choice, &view, &users})
+        QTest::keyClick(w, Qt::Key_F1);
+    HelpBrowser() = keep;
+    EXPECT_EQ(opened, (QStringList{"export.html", "xmlexport.html", "tabellenexport.html",
+                                   "projektansicht.html", "projektansicht.html"}))
+        << "every page is in the help folder";
 }
 
 TEST_F(ExportWindowsTest, ReachedFromTheMainWindowsCommands) {

@@ -1,6 +1,7 @@
 // The project view on the offscreen platform over project files of format versions 9 and
 // 10 from the test builder: header labels, history rows, the panel trees, a panel click
-// showing its groups, and the windows of users, areas and panels; the open command's path.
+// showing its groups, and the windows of users, areas, panels and process nodes; the open command's
+// path.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -44,6 +45,7 @@ testing::PjdFixture Project(uint8_t version) {
     p2.groups = {{"Keller", {0, 0, 0, 0, 1}}};
     s.panels = {p1, p2};
     s.areas = {{"Bereich Nord", {1, 2, 3}}};
+    s.processNodes = {{3, 1, "Lüftung"}, {9, 2, "Aufzug"}};
     return s;
 }
 
@@ -124,7 +126,19 @@ TEST_P(ProjectView, ShowsTheProjectAndItsWindows) {
     ASSERT_EQ(panels->Grid()->rowCount(), 2);
     EXPECT_EQ(panels->Grid()->item(0, 2)->text(), "2");
     EXPECT_EQ(panels->Grid()->item(0, 3)->text(), "12");
-    EXPECT_NE(view->Open(TabExpert::Window::ProcessNodes), nullptr);
+    auto* nodes = qobject_cast<FrmProzessKnoten*>(view->Open(TabExpert::Window::ProcessNodes));
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->Grid()->rowCount(), 2);
+    EXPECT_EQ(nodes->Grid()->item(0, 1)->text(), QString::fromUtf8("Lüftung"));
+    EXPECT_EQ(nodes->Grid()->item(1, 0)->text(), "9");
+    EXPECT_EQ(nodes->Grid()->item(1, 2)->text(), "2");
+    ASSERT_EQ(nodes->Choice()->count(), 2);
+    nodes->Choice()->setCurrentIndex(1);
+    EXPECT_EQ(nodes->NameField()->text(), "Aufzug");
+    EXPECT_EQ(nodes->Grid()->currentRow(), 1);
+    nodes->Grid()->setCurrentCell(0, 0);
+    EXPECT_EQ(nodes->Choice()->currentIndex(), 0);
+    EXPECT_EQ(nodes->NameField()->text(), QString::fromUtf8("Lüftung"));
     EXPECT_NE(view->Open(TabExpert::Window::BuildUp), nullptr);
 
     // Back to the installation page; another project replaces this one.

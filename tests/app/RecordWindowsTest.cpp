@@ -289,12 +289,32 @@ TEST_F(RecordWindows, AlarmCountersTickInvertRefresh) {
     EXPECT_EQ(QueuedCodes(), std::vector<int>{0x73});
     Feed(0x73, {2, 5, 3});
     EXPECT_EQ(w.List()->topLevelItem(1)->text(3), "8");
-    savePath = dir.filePath("zaehler");
+    // The dialog's file type decides the format when the name has no extension; after the
+    // export question 1174 offers to open the file (answered No here).
+    const struct {
+        QString type, name, written;
+        QByteArray begins;
+    } cases[] = {
+        {"Excel 97-2003 (*.xls)", "zaehler", "zaehler.xls", QByteArray("\x09\x00", 2)},
+        {"Excel (*.xlsx)", "zaehler", "zaehler.xlsx", "PK"},
+        {"Excel 97-2003 (*.xls)", "liste.xlsx", "liste.xlsx", "PK"},
+    };
+    for (const auto& c : cases) {
+        saveFilter = c.type;
+        savePath = dir.filePath(c.name);
+        questions.clear();
+        w.Export();
+        const QByteArray file = ReadFile(dir.filePath(c.written));
+        EXPECT_TRUE(file.startsWith(c.begins)) << c.written.toStdString();
+        EXPECT_EQ(questions,
+                  QStringList{"Der Export ist fertig. Soll die Datei jetzt geöffnet werden?"})
+            << c.written.toStdString();
+    }
+    EXPECT_TRUE(ReadFile(dir.filePath("zaehler.xls")).contains("Halle"));
+    savePath.clear();
+    questions.clear();
     w.Export();
-    const QByteArray xls = ReadFile(savePath + ".xls");
-    ASSERT_GE(xls.size(), 2);
-    EXPECT_EQ(static_cast<uint8_t>(xls[0]), 0x09) << "a BIFF2 worksheet begins with its BOF record";
-    EXPECT_TRUE(xls.contains("Halle"));
+    EXPECT_TRUE(questions.isEmpty()) << "a cancelled dialog writes nothing and asks nothing";
 }
 
 TEST_F(RecordWindows, EventLogLinesWhileRunning) {

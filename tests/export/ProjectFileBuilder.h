@@ -1,7 +1,7 @@
 // Writes small successor-tool project files with the layout the reader relies on:
 // header and history, then the marker-separated sections (users after marker 1, groups
-// between 5 and 6, areas between 9 and 10, COM 1 texts after 15, network kind at
-// P(17) + 4, panels between 20 and 21) and the element records.
+// between 5 and 6, process nodes between 6 and 7, areas between 9 and 10, COM 1 texts after 15,
+// network kind at P(17) + 4, panels between 20 and 21) and the element records.
 #pragma once
 
 #include <array>
@@ -35,6 +35,10 @@ struct PjdFixturePanel {
     std::vector<PjdFixtureGroup> groups;  // the first records of the 241; the rest stay empty
     std::string com1;
 };
+struct PjdFixtureNode {
+    uint8_t number = 0, type = 0;
+    std::string name;
+};
 struct PjdFixtureArea {
     std::string name;
     std::array<uint8_t, 3> values{};
@@ -51,6 +55,7 @@ struct PjdFixture {
     uint8_t networkKind = 2;
     std::vector<PjdFixturePanel> panels;
     std::vector<PjdFixtureArea> areas;
+    std::vector<PjdFixtureNode> processNodes;
     std::vector<std::vector<uint8_t>> elements;
 };
 
@@ -140,6 +145,18 @@ inline std::vector<uint8_t> BuildProjectFile(const PjdFixture& s) {
                         w.U8(0);
                         if (g == 240) w.U8(0);
                     }
+                }
+                break;
+            case 6:  // process nodes
+                for (const auto& n : s.processNodes) {
+                    panelMark();
+                    w.Zeros(5);
+                    w.U8(n.number);
+                    w.U8(n.type);
+                    w.Zeros(3);
+                    w.U8(static_cast<uint32_t>(PjdWriter::Chars(n.name)));
+                    w.Utf16(n.name);
+                    w.Zeros(2);
                 }
                 break;
             case 9:  // areas from the section's fourth byte

@@ -1,6 +1,6 @@
 // The successor tool's project file read into the project model: header of versions 9
-// and 10, history with its time rule, users, panels, groups, COM 1 texts, areas, element
-// records, and files that end anywhere.
+// and 10, history with its time rule, users, panels, groups, COM 1 texts, areas, process
+// nodes, element records, and files that end anywhere.
 #include <gtest/gtest.h>
 
 #include "ProjectFileBuilder.h"
@@ -42,6 +42,7 @@ PjdFixture FullProject(uint8_t version) {
     p2.com1 = "PC";
     s.panels = {p1, p2};
     s.areas = {{"Bereich Nord", {1, 2, 3}}, {"Süd", {4, 5, 6}}};
+    s.processNodes = {{1, 4, "Lüftung"}, {7, 2, "Aufzug Süd"}};
     s.elements = {std::vector<uint8_t>(36, 0x11), std::vector<uint8_t>(36, 0x22)};
     return s;
 }
@@ -84,6 +85,11 @@ TEST_P(ExportProjectFileVersions, ReadsEveryPart) {
     ASSERT_GE(m.areas.size(), 2u);
     EXPECT_EQ(m.areas[0].name, "Bereich Nord");
     EXPECT_EQ(m.areas[1].values, (std::array<int, 3>{4, 5, 6}));
+    ASSERT_EQ(m.processNodes.size(), 2u);
+    EXPECT_EQ(m.processNodes[0].name, "Lüftung");
+    EXPECT_EQ(m.processNodes[1].number, 7);
+    EXPECT_EQ(m.processNodes[1].type, 2);
+    EXPECT_EQ(m.processNodes[1].name, "Aufzug Süd");
     const size_t recordLength = GetParam() > 8 ? 36 : 31;
     EXPECT_EQ(m.elementRecordLength, static_cast<int>(recordLength));
     ASSERT_FALSE(m.elements.empty());
@@ -91,6 +97,16 @@ TEST_P(ExportProjectFileVersions, ReadsEveryPart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Header, ExportProjectFileVersions, ::testing::Values(9, 10));
+
+TEST(ExportProjectFile, ProcessNodesStayInTheirSection) {
+    // Without nodes the panel records further on (COM 1 texts, panels) are not read as nodes.
+    PjdFixture s = FullProject(10);
+    s.processNodes.clear();
+    const auto bytes = BuildProjectFile(s);
+    const auto m = ReadProjectFile(std::span<const uint8_t>(bytes));
+    EXPECT_TRUE(m.processNodes.empty());
+    EXPECT_EQ(m.panels.size(), 2u);
+}
 
 TEST(ExportProjectFile, VersionPlacesTheProjectName) {
     // The same bytes read as the other version shift the name by one byte: guards the
@@ -163,7 +179,8 @@ TEST(ExportProjectFile, JsonHoldsTheModel) {
     for (const char* part :
          {"\"projectName\": \"Klinik Süd\"", "\"created\": \"05.03.2024 14:07:30\"",
           "\"com1\": \"Drucker\"", "{\"number\": 2, \"name\": \"Lager\", \"values\": [6,7,8,9,10]}",
-          "\"networkKind\": 1", "\"elementRecordLength\": 36"}) {
+          "\"networkKind\": 1", "\"elementRecordLength\": 36",
+          "{\"number\": 7, \"type\": 2, \"name\": \"Aufzug Süd\"}"}) {
         EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
     }
 }
