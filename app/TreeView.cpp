@@ -1,9 +1,42 @@
 #include "app/TreeView.h"
 
+#include <QPainter>
+#include <QStyledItemDelegate>
+
 #include "app/Icons.h"
 
 namespace merlux {
 namespace {
+
+// Perceived brightness (0 to 255): pure blue is dark, pure green light.
+int Brightness(const QColor& c) {
+    return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
+}
+
+class StateColourDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (!(option.state & QStyle::State_Selected) || !background.isValid()) {
+            return QStyledItemDelegate::paint(painter, option, index);
+        }
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        opt.state &= ~QStyle::State_Selected;
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : nullptr;
+        if (!style) return QStyledItemDelegate::paint(painter, option, index);
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const QColor text = index.data(Qt::ForegroundRole).value<QBrush>().color();
+        painter->save();
+        painter->setPen(QPen(text, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(opt.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
 
 void AddChildren(QTreeWidgetItem* parent, const std::vector<TreeNode>& nodes);
 
@@ -72,7 +105,11 @@ void SetItemColour(QTreeWidgetItem* item, uint32_t rgb) {
         return;
     }
     item->setBackground(0, bg);
-    item->setForeground(0, bg.lightness() < 110 ? QColor(Qt::white) : QColor(Qt::black));
+    item->setForeground(0, Brightness(bg) < 128 ? QColor(Qt::white) : QColor(Qt::black));
+}
+
+void KeepColourWhenSelected(QTreeView* view) {
+    view->setItemDelegate(new StateColourDelegate(view));
 }
 
 void RefreshColours(QTreeWidget* widget, const Tree& tree) {

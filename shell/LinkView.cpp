@@ -22,4 +22,20 @@ std::optional<uint32_t> SwitchAllButtonColour(uint8_t state) {
     return std::nullopt;
 }
 
+int LinkStateText(link::LinkState state) {
+    switch (state) {
+        case link::LinkState::Open:
+            return 1293;
+        case link::LinkState::Online:
+            return 1294;
+        case link::LinkState::Stalled:
+            return 1295;
+        case link::LinkState::Closed:
+            return 1296;
+        case link::LinkState::Closing:
+            return 1297;
+    }
+    return 1296;
+}
+
 }  // namespace merlux::shell

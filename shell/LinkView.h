@@ -24,4 +24,7 @@ uint32_t ConnectButtonColour(bool live);
 // switched off (0x01, 0xFE), light blue when switched on again (0x02); nothing otherwise.
 std::optional<uint32_t> SwitchAllButtonColour(uint8_t state);
 
+// The status line's words for the link's state: a text number (1293 to 1297).
+int LinkStateText(link::LinkState state);
+
 }  // namespace merlux::shell

@@ -145,6 +145,10 @@ void FrmMerlux::BuildLayout() {
     pages_->setCurrentWidget(installationPage_);
     v->addWidget(pages_, 1);
     setCentralWidget(central);
+    for (QTreeWidget* tree :
+         {installationTree_, stateTree_, groupTree_, controlTree_, alarmTree_}) {
+        KeepColourWhenSelected(tree);
+    }
 }
 
 QWidget* FrmMerlux::BuildSideButtons() {

@@ -183,7 +183,7 @@ void FrmMerlux::LinkStateChanged(link::LinkState s) {
         activityPacer_.Reset();
         activityBar_->setValue(0);
     }
-    statusBar()->showMessage(QString::fromUtf8(link::LinkStateName(s)), 3000);
+    statusBar()->showMessage(Text(shell::LinkStateText(s)), 3000);
 }
 
 void FrmMerlux::Message(const std::string& text) { ShowMessage(QString::fromStdString(text)); }
