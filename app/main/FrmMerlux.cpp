@@ -120,6 +120,8 @@ FrmMerlux::FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host, Q
     for (QTreeWidget* tree : {installationTree_, groupTree_, controlTree_, alarmTree_}) {
         connect(tree, &QTreeWidget::itemClicked, this,
                 [this, tree](QTreeWidgetItem* item) { OnTreeClicked(tree, item); });
+        connect(tree, &QTreeWidget::currentItemChanged, this,
+                [this, tree](QTreeWidgetItem* item) { RememberNode(tree, item); });
         connect(tree, &QTreeWidget::customContextMenuRequested, this,
                 [this, tree](const QPoint& pos) { OnTreeContextMenu(tree, pos); });
         connect(tree, &QTreeWidget::itemChanged, this,

@@ -144,7 +144,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
 
     // Colours the node of that key in a tree (the live state and the tests use it).
     void ColourNode(QTreeWidget* tree, const std::string& key, uint32_t colour);
-    // The context menu the window would open on that node (nullptr: none); for the tests.
+    // A right click on that node: it becomes the node the menu commands act on; returns the
+    // context menu to open (nullptr: none).
     QMenu* MenuFor(QTreeWidget* tree, QTreeWidgetItem* item);
     // Chooses a menu entry by its caption text number, as a click would.
     void TriggerMenuEntry(QMenu* menu, int captionText);
@@ -181,6 +182,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     void LoadLogo();
     void ShowModel();
     void OnTreeClicked(QTreeWidget* tree, QTreeWidgetItem* item);
+    void RememberNode(QTreeWidget* tree, QTreeWidgetItem* item);
+    void ShowGroupMenuMarks();
     void OnTreeContextMenu(QTreeWidget* tree, const QPoint& pos);
     void OnItemChanged(QTreeWidget* tree, QTreeWidgetItem* item);
     void BuildMenus();

@@ -121,24 +121,20 @@ void FrmMerlux::ApplyInstallationMarks(const shell::TreeMarks& marks) {
 
 void FrmMerlux::OnTreeClicked(QTreeWidget* tree, QTreeWidgetItem* item) {
     if (!item) return;
+    RememberNode(tree, item);
+    if (tree == groupTree_) groupTreeClicked_ = true;
+}
+
+// The node a menu command acts on is the node the tree shows marked: a left or a right
+// click and the keyboard all remember it here.
+void FrmMerlux::RememberNode(QTreeWidget* tree, QTreeWidgetItem* item) {
+    if (!item) return;
     if (tree == installationTree_) {
         selectedInstallationItem_ = item;
         ShowNodePath(FullPath(item));
     } else if (tree == groupTree_) {
         selectedGroupItem_ = item;
-        groupTreeClicked_ = true;
-        const TreeNode* node = NodeAt(trees_.groups, PathOf(item));
-        const shell::GroupMenuState m = shell::GroupMenuFor(node ? node->background : kNodeWhite);
-        for (QAction* a : groupMenu_->actions()) {
-            const int entry = a->property("entry").toInt();
-            if (entry == 90) {
-                a->setText(Text(m.inspectionCaption));
-                a->setChecked(m.inspectionTicked);
-            } else if (entry == 91) {
-                a->setText(Text(m.switchCaption));
-                a->setChecked(m.switchTicked);
-            }
-        }
+        ShowGroupMenuMarks();
     } else if (tree == controlTree_) {
         selectedControlItem_ = item;
     } else if (tree == alarmTree_) {
@@ -146,24 +142,34 @@ void FrmMerlux::OnTreeClicked(QTreeWidget* tree, QTreeWidgetItem* item) {
     }
 }
 
+// Captions and ticks of the group menu's two single-group entries follow the selected
+// group's colour; "Alle auswählen/abwählen" is off on a group's detail nodes.
+void FrmMerlux::ShowGroupMenuMarks() {
+    const TreeNode* node =
+        selectedGroupItem_ ? NodeAt(trees_.groups, PathOf(selectedGroupItem_)) : nullptr;
+    const shell::GroupMenuState m = shell::GroupMenuFor(node ? node->background : kNodeWhite);
+    const QString last = selectedGroupItem_ ? selectedGroupItem_->text(0) : QString();
+    for (QAction* a : groupMenu_->actions()) {
+        const int entry = a->property("entry").toInt();
+        if (entry == 90) {
+            a->setText(Text(m.inspectionCaption));
+            a->setChecked(m.inspectionTicked);
+        } else if (entry == 91) {
+            a->setText(Text(m.switchCaption));
+            a->setChecked(m.switchTicked);
+        } else if (entry == 98) {
+            a->setEnabled(shell::GroupSelectAllEnabled(last.toStdString()));
+        }
+    }
+}
+
 QMenu* FrmMerlux::MenuFor(QTreeWidget* tree, QTreeWidgetItem* item) {
     if (!item) return nullptr;
+    RememberNode(tree, item);
     const TreeNode* node = NodeAt(DataOf(tree), PathOf(item));
     if (!node) return nullptr;
-    if (tree == installationTree_) {
-        if (!shell::IsElementNode(*node)) return nullptr;
-        selectedInstallationItem_ = item;
-        return elementMenu_;
-    }
-    if (tree == groupTree_) {
-        const QString last = selectedGroupItem_ ? selectedGroupItem_->text(0) : QString();
-        for (QAction* a : groupMenu_->actions()) {
-            if (a->property("entry").toInt() == 98) {
-                a->setEnabled(shell::GroupSelectAllEnabled(last.toStdString()));
-            }
-        }
-        return groupMenu_;
-    }
+    if (tree == installationTree_) return shell::IsElementNode(*node) ? elementMenu_ : nullptr;
+    if (tree == groupTree_) return groupMenu_;
     if (tree == controlTree_) return shell::ControlNodeUncheckable(*node) ? nullptr : controlMenu_;
     if (tree == alarmTree_) return alarmMenu_;
     return nullptr;

@@ -92,10 +92,11 @@ TEST_F(MainWindowWithFile, YellowGroupTicksTheInspectionEntry) {
     Click(groups, ItemWithKey(groups, "MG3"));
     EXPECT_EQ(Entry(menu, 90)->text(), QString::fromStdString(LangText(112)));
     EXPECT_FALSE(Entry(menu, 90)->isChecked());
-    // After a click on a detail node "Alle auswählen/abwählen" is off.
-    Click(groups, ItemWithKey(groups, "MGEL3"));
-    window_->MenuFor(groups, ItemWithKey(groups, "MG3"));
+    // On a detail node "Alle auswählen/abwählen" is off, on a group node on.
+    window_->MenuFor(groups, ItemWithKey(groups, "MGEL3"));
     EXPECT_FALSE(Entry(menu, 98)->isEnabled());
+    window_->MenuFor(groups, ItemWithKey(groups, "MG3"));
+    EXPECT_TRUE(Entry(menu, 98)->isEnabled());
 }
 
 TEST_F(MainWindowWithFile, ShowElementsWaitsForALeftClickInTheGroupTree) {
