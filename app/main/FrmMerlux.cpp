@@ -47,6 +47,7 @@
 #include "base/Text.h"
 #include "doc/PdfDocumentation.h"
 #include "link/PanelLink.h"
+#include "model/LoadChecks.h"
 #include "model/ProgrammingFile.h"
 #include "service/DisplayRenderer.h"
 #include "service/OperatingPanel.h"
@@ -187,10 +188,6 @@ bool FrmMerlux::OpenFile(const QString& path) {
         ShowConnectionNotice();
         return false;
     }
-    // The windows that show the previous file's data close first.
-    dataWindows_->CloseFileWindows();
-    exportWindows_->CloseFileWindows();
-    pages_->setCurrentWidget(installationPage_);
     loadProgress_->setValue(0);
     loadProgress_->show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -199,44 +196,67 @@ bool FrmMerlux::OpenFile(const QString& path) {
     loadProgress_->setValue(100);
     loadProgress_->hide();
     if (!result.Ok()) {
-        const LoadFailure& failure = *result.failure;
-        if (failure.lastFileSet) {
-            settings_.SetLastFile(path.toStdString());
-            paths_.lastFile = path.toStdString();
-            ribbon_->SetLastFile(path);
-        }
-        // The tables the load had reset stay reset; the rest shows the previous file.
-        model_ = ApplyFailedLoad(model_, failure);
-        if (failure.reset & kResetInstallationTree) trees_.installation = {};
-        if (failure.reset & kResetGroups) trees_.groups = {};
-        if (failure.reset & kResetControls) {
-            trees_.controls = {};
-            trees_.alarms = {};
-        }
-        ShowModel();
-        RebuildLink();
-        ShowMessage(QString::fromStdString(failure.Message()));
+        // A file refused before its content is decoded (unreadable, no programming in it)
+        // leaves the open installation whole: names, trees, documentation and the last
+        // file all still describe it. A file whose decoding failed had already replaced it,
+        // so the window shows no file rather than a mix of two.
+        if (result.failure->reset & kResetInstallationTree) ShowNoFile();
+        ShowMessage(QString::fromStdString(result.failure->Message()));
         return false;
     }
+    // The windows that show the previous file's data close first.
+    dataWindows_->CloseFileWindows();
+    exportWindows_->CloseFileWindows();
+    pages_->setCurrentWidget(installationPage_);
     model_ = std::move(*result.installation);
     trees_ = BuildOverviewTrees(model_);
-    paths_.openFilePath = paths_.lastFile = path.toStdString();
-    settings_.SetLastFile(path.toStdString());
-    ribbon_->SetLastFile(path);
+    // Stored whole, so the last file reopens whatever the working folder is then.
+    const QFileInfo info(path);
+    const QString absolute = info.absoluteFilePath();
+    paths_.openFilePath = paths_.lastFile = absolute.toStdString();
+    settings_.SetLastFile(paths_.lastFile);
+    ribbon_->SetLastFile(absolute);
     state_.fileLoaded = true;
     state_.lastFileKnown = true;
     groupTreeClicked_ = false;
     ShowModel();
     RebuildLink();
-    const QFileInfo info(path);
     const QString format = "dd.MM.yyyy hh:mm:ss";
     QDateTime created = info.birthTime();
     if (!created.isValid()) created = info.metadataChangeTime();
-    fileLabel_->setText(Text(83) + path);
-    fileLabel_->setToolTip(path);
+    fileLabel_->setText(Text(83) + absolute);
+    fileLabel_->setToolTip(absolute);
     fileDateLabel_->setText(Text(63) + "    " + created.toString(format));
     modifiedLabel_->setText(Text(64) + info.lastModified().toString(format));
+    ShowFileOddity(QString::fromStdString(FileOddity(model_)));
     return true;
+}
+
+void FrmMerlux::ShowNoFile() {
+    dataWindows_->CloseFileWindows();
+    exportWindows_->CloseFileWindows();
+    pages_->setCurrentWidget(installationPage_);
+    const std::string panelType = model_.header.panelType;
+    model_ = Installation::Empty();
+    model_.header.panelType = panelType;  // what a next file of an unknown type keeps
+    trees_ = {};
+    paths_.openFilePath.clear();
+    state_.fileLoaded = false;
+    groupTreeClicked_ = false;
+    ShowModel();
+    RebuildLink();
+    fileLabel_->setText(Text(83));
+    fileLabel_->setToolTip({});
+    fileDateLabel_->setText(Text(63));
+    modifiedLabel_->setText(Text(64));
+    ShowFileOddity({});
+}
+
+void FrmMerlux::ShowFileOddity(const QString& text) {
+    fileOddity_->setText(text);
+    fileOddity_->setVisible(!text.isEmpty());
+    oddityStatus_->setText(text);
+    oddityStatus_->setVisible(!text.isEmpty());
 }
 
 void FrmMerlux::LoadLogo() {

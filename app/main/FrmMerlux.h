@@ -181,6 +181,11 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     MainSelection Selection() const;
     void LoadLogo();
     void ShowModel();
+    // After a file whose decoding failed: the window as with no file open.
+    void ShowNoFile();
+    // What is odd about the open file ("" when nothing), in the information panel and the
+    // status line.
+    void ShowFileOddity(const QString& text);
     void OnTreeClicked(QTreeWidget* tree, QTreeWidgetItem* item);
     void RememberNode(QTreeWidget* tree, QTreeWidgetItem* item);
     void ShowGroupMenuMarks();
@@ -283,6 +288,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     QLabel* fileLabel_ = nullptr;
     QLabel* fileDateLabel_ = nullptr;
     QLabel* modifiedLabel_ = nullptr;
+    QLabel* fileOddity_ = nullptr;
+    QLabel* oddityStatus_ = nullptr;
     QLabel* freeGroupsLabel_ = nullptr;
     QPushButton* infoPanelButton_ = nullptr;
     QPushButton* allControlsOff_ = nullptr;

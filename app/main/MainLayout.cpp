@@ -405,6 +405,13 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     g->addWidget(melder, 11, 2);
     g->addWidget(searchElement_, 11, 3);
     g->addWidget(search, 12, 0, 1, 4);
+    // A damaged or foreign file still opens; this says so in plain words.
+    fileOddity_ = new QLabel(panel);
+    fileOddity_->setObjectName("FileOddity");
+    fileOddity_->setWordWrap(true);
+    fileOddity_->setStyleSheet("QLabel { color: #b00000; font-weight: bold; }");
+    fileOddity_->hide();
+    g->addWidget(fileOddity_, 13, 0, 1, 4);
     connect(search, &QPushButton::clicked, this, [this] {
         const FindElementResult found =
             FindElement(trees_.installation, state_.fileLoaded, searchGroup_->text().toStdString(),
@@ -586,6 +593,11 @@ void FrmMerlux::BuildStatusBar() {
     pathLabel_ = new QLabel(this);
     pathLabel_->setObjectName("NodePath");
     statusBar()->addWidget(pathLabel_, 1);
+    oddityStatus_ = new QLabel(this);
+    oddityStatus_->setObjectName("FileOddityStatus");
+    oddityStatus_->setStyleSheet("QLabel { color: #b00000; font-weight: bold; }");
+    oddityStatus_->hide();
+    statusBar()->addWidget(oddityStatus_);
     printerPane_ = new QToolButton(this);
     printerPane_->setIcon(PictureIcon(Picture::Printer));
     printerPane_->setAutoRaise(true);

@@ -10,6 +10,7 @@
 #include "base/Files.h"
 #include "base/LangText.h"
 #include "link/PanelLink.h"
+#include "shell/Ribbon.h"
 #include "shell/TreeRules.h"
 #include "tests/support/LangTextsGuard.h"
 
@@ -164,18 +165,109 @@ TEST_F(MainWindowWithFile, ErrorListingDecodesTheConnection) {
     EXPECT_TRUE(found);
 }
 
-TEST_F(MainWindowWithFile, RejectedFileShowsText85AndKeepsTheLastFile) {
-    const QString empty = QString::fromStdString(
-        (std::filesystem::temp_directory_path() / "merlux_empty_test.big").string());
-    QFile f(empty);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(250000, '\0'));
-    f.close();
-    EXPECT_FALSE(window_->OpenFile(empty));
+// A file refused before its content is read (unreadable, version byte 0) leaves the open
+// installation whole; one whose decoding failed had replaced it, so the window shows no
+// file at all: never the old names over empty trees, nor a document of that mix.
+TEST_F(MainWindowWithFile, ARejectedFileLeavesOneConsistentState) {
+    const auto dir = std::filesystem::temp_directory_path() / "merlux_rejected_test";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(QString::fromStdString((dir / name).string()));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString versionZero = write("leer.big", QByteArray(250000, '\0'));
+    const QString undecodable = write("kaputt.big", QByteArray(250000, '\xff'));  // 255 a line
+    const QString missing = QString::fromStdString((dir / "fehlt.big").string());
+    const QString name = window_->findChild<QLineEdit*>("NameField")->text();
+    const QString fileLabel = window_->findChild<QLabel*>("FileName")->text();
+    const int controls = window_->ControlTree()->topLevelItemCount();
+    const size_t links = window_->Model().links.size();
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_GT(controls, 0);
+    ASSERT_GT(links, 0u);
+
+    for (const QString& kept : {versionZero, missing}) {
+        EXPECT_FALSE(window_->OpenFile(kept));
+        EXPECT_EQ(LastMessage(), QString::fromStdString(LangText(85)));
+        EXPECT_TRUE(window_->State().fileLoaded) << kept.toStdString();
+        EXPECT_EQ(window_->findChild<QLineEdit*>("NameField")->text(), name);
+        EXPECT_EQ(window_->findChild<QLabel*>("FileName")->text(), fileLabel);
+        EXPECT_EQ(window_->ControlTree()->topLevelItemCount(), controls);
+        EXPECT_EQ(window_->Model().links.size(), links);
+        EXPECT_GT(window_->InstallationTree()->topLevelItemCount(), 0);
+        EXPECT_EQ(window_->Paths().openFilePath, kExample.toStdString());
+    }
+
+    EXPECT_FALSE(window_->OpenFile(undecodable));
     EXPECT_EQ(LastMessage(), QString::fromStdString(LangText(85)));
+    EXPECT_FALSE(window_->State().fileLoaded);
+    EXPECT_TRUE(window_->findChild<QLineEdit*>("NameField")->text().isEmpty());
+    EXPECT_EQ(window_->findChild<QLabel*>("FileName")->text(),
+              QString::fromStdString(LangText(83)));
+    EXPECT_EQ(window_->findChild<QLabel*>("FileDate")->text(),
+              QString::fromStdString(LangText(63)));
+    for (QTreeWidget* tree : {window_->InstallationTree(), window_->GroupTree(),
+                              window_->ControlTree(), window_->AlarmTree()}) {
+        EXPECT_EQ(tree->topLevelItemCount(), 0);
+    }
+    EXPECT_TRUE(window_->Model().elements.empty());
+    // The last file is still the good one, and nothing offers the vanished installation.
     EXPECT_EQ(settings_.LastFile(), kExample.toStdString());
-    EXPECT_GT(window_->InstallationTree()->topLevelItemCount(), 0);  // the trees stay
-    QFile::remove(empty);
+    EXPECT_EQ(window_->Paths().lastFile, kExample.toStdString());
+    EXPECT_TRUE(window_->Paths().openFilePath.empty());
+    spy_->clear();
+    window_->RunCommand(shell::cmd::kPdf);
+    window_->findChild<QPushButton*>("Refresh")->click();
+    ASSERT_EQ(spy_->count(), 2);
+    for (const auto& m : *spy_) EXPECT_EQ(m.at(0).toString(), QString::fromStdString(LangText(82)));
+    window_->RunCommand(shell::cmd::kLastFile);
+    EXPECT_TRUE(window_->State().fileLoaded);
+    EXPECT_EQ(window_->findChild<QLineEdit*>("NameField")->text(), name);
+    std::filesystem::remove_all(dir);
+}
+
+// A file that is not exactly 250000 bytes, or that names no known panel type, opens all
+// the same, but the information panel and the status line say what is wrong with it.
+TEST_F(MainWindowWithFile, AnOddFileOpensButSaysWhatIsWrong) {
+    const auto dir = std::filesystem::temp_directory_path() / "merlux_odd_test";
+    std::filesystem::create_directories(dir);
+    QFile example(kExample);
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    const QByteArray good = example.readAll();
+    QByteArray foreignType = good;
+    foreignType[245898] = 7;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"zehn.big", QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a"), "unvollst"},
+        {"lang.big", good + "xyz", "zu gro"},
+        {"typ.big", foreignType, "unbekannt"},
+    };
+    auto* panelText = window_->findChild<QLabel*>("FileOddity");
+    auto* statusText = window_->findChild<QLabel*>("FileOddityStatus");
+    ASSERT_TRUE(panelText && statusText);
+    EXPECT_TRUE(panelText->isHidden());
+    for (const auto& c : cases) {
+        const QString path = QString::fromStdString((dir / c.name).string());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        ASSERT_TRUE(window_->OpenFile(path)) << c.name;
+        EXPECT_FALSE(panelText->isHidden()) << c.name;
+        EXPECT_TRUE(panelText->text().contains(QString::fromUtf8(c.says)))
+            << c.name << ": " << panelText->text().toStdString();
+        EXPECT_EQ(statusText->text(), panelText->text());
+        EXPECT_FALSE(statusText->isHidden());
+    }
+    ASSERT_TRUE(window_->OpenFile(kExample));
+    EXPECT_TRUE(panelText->isHidden());
+    EXPECT_TRUE(statusText->isHidden());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
