@@ -39,6 +39,8 @@ FrmDrucken* DocWindows::OpenPrintSelection(shell::PrintPreset preset) {
     print_ = new FrmDrucken(Context(), preset, std::to_string(settings_.StandardPrinter()),
                             printers, parent_);
     connect(print_, &FrmDrucken::previewRequested, this, [this] { OpenLegend(); });
+    connect(print_, &FrmDrucken::printerChosen, this,
+            [this](int index) { settings_.SetStandardPrinter(index); });
     connect(print_, &FrmDrucken::projectTitleChanged, this, [this](const QString& t) {
         if (host_.projectTitleChanged) host_.projectTitleChanged(t);
     });

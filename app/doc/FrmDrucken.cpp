@@ -115,6 +115,11 @@ FrmDrucken::FrmDrucken(doc::PrintContext context, shell::PrintPreset preset,
         names, printers.defaultName.toStdString(), storedPrinter);
     for (const std::string& e : printerList_.entries) printers_->addItem(QString::fromStdString(e));
     printers_->setCurrentIndex(printerList_.selected);
+    // A system printer chosen here is the program's printer from now on, also at the next
+    // opening; the PDF choice is not a printer and leaves the stored one as it is.
+    connect(printers_, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0 && i < printerList_.pdfEntry) emit printerChosen(i);
+    });
     connect(settings_, &QPushButton::clicked, this, [this] {
         const int i = printers_->currentIndex();
         if (i < 0 || i == printerList_.pdfEntry) return;

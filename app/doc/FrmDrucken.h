@@ -48,6 +48,8 @@ class FrmDrucken : public QDialog {
   signals:
     void projectTitleChanged(const QString& title);
     void previewRequested();
+    // A system printer was chosen in the list: its entry number, for `StandardPrinter`.
+    void printerChosen(int index);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

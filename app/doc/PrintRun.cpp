@@ -40,8 +40,12 @@ JobOutcome PrintJobToPrinter(const doc::PrintJob& job, const doc::PrintContext& 
     out.title = QString::fromStdString(job.title);
     QPrinter printer(QPrinter::HighResolution);
     if (!target.printerName.isEmpty()) printer.setPrinterName(target.printerName);
-    if (target.printerName.isEmpty() || !printer.isValid()) {
+    // A name the system does not know leaves QPrinter on another printer: the job would
+    // come out where nobody asked for it.
+    if (target.printerName.isEmpty() || !printer.isValid() ||
+        printer.printerName() != target.printerName) {
         out.error = Text(1237);
+        if (!target.printerName.isEmpty()) out.error += " (" + target.printerName + ")";
         return out;
     }
     printer.setDocName(out.title);

@@ -150,6 +150,23 @@ TEST_F(DocWindowsTest, WithoutAPrinterEveryJobReportsItsFailureAndTheWindowStays
     EXPECT_EQ(window_->Model().header.installationName, "Neuer Name");
 }
 
+TEST_F(DocWindowsTest, TheChosenPrinterIsRememberedForTheNextOpening) {
+    window_->Documentation().SetPrinters({{"Buero", "Keller", "Labor"}, "Keller"});
+    FrmDrucken* print = window_->Documentation().OpenPrintSelection();
+    QComboBox* list = print->PrinterList();
+    EXPECT_EQ(list->currentIndex(), 0) << "nothing stored yet: the first printer";
+    list->setCurrentIndex(2);
+    emit list->activated(2);
+    EXPECT_EQ(settings_.StandardPrinter(), 2);
+    list->setCurrentIndex(3);  // print to PDF files
+    emit list->activated(3);
+    EXPECT_EQ(settings_.StandardPrinter(), 2) << "the PDF choice is not a printer";
+    print->close();
+    print = window_->Documentation().OpenPrintSelection(shell::PrintPreset::Outputs);
+    EXPECT_EQ(print->PrinterList()->currentIndex(), 2);
+    EXPECT_EQ(print->PrinterList()->currentText(), "Labor");
+}
+
 TEST_F(DocWindowsTest, LegendSavesAJpegUnderANameWithoutExtension) {
     FrmLegende* legend = window_->Documentation().OpenLegend();
     EXPECT_EQ(legend->windowTitle(), QString::fromStdString(LangText(1215)));
