@@ -83,5 +83,8 @@ int main(int argc, char** argv) {
     auto* buildUp = windows.OpenBuildUp();
     buildUp->resize(900, 700);
     Shoot(buildUp, out + "/print-build-up-window.png");
+    auto* legend = windows.OpenLegend();
+    legend->resize(760, 800);
+    Shoot(legend, out + "/print-legend.png");
     return 0;
 }

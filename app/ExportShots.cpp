@@ -1,11 +1,14 @@
 // merlux-exportshots OUTDIR EXAMPLESDIR: saves pictures of the export windows over the
-// example installation (docs/export-*.png); scripts/screenshots runs it under Xvfb.
+// example installation, the detector export's choice and the project view (docs/export-*.png);
+// scripts/screenshots runs it under Xvfb.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 
 #include "app/MessageSink.h"
+#include "app/ShotSupport.h"
 #include "app/export/FrmExport.h"
+#include "app/export/FrmExportMelderAuswahl.h"
 #include "app/export/FrmExportXML.h"
 #include "app/export/TabExpert.h"
 #include "app/platform/ProgramPaths.h"
@@ -46,6 +49,10 @@ int main(int argc, char** argv) {
     project.Lines()->topLevelItem(2)->setSelected(true);
     QApplication::processEvents();
     project.grab().save(out + "/export-project.png");
+
+    // The detector overview's export choice.
+    FrmExportMelderAuswahl choice([] { return SheetRows{}; }, m.header.installationName, QString());
+    Shoot(&choice, out + "/export-detector-choice.png");
 
     // The project view over a small project made by the test builder.
     testing::PjdFixture p;

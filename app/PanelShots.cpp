@@ -1,6 +1,7 @@
-// merlux-panelshots OUTDIR EXAMPLESDIR: pictures of the operating panel, the trend and the
-// line read-out over the example installation, live against the simulated panel on a
-// virtual wire (docs/panel-*.png); scripts/screenshots runs it under Xvfb for the README.
+// merlux-panelshots OUTDIR EXAMPLESDIR: pictures of the operating panel, the trend, the
+// line read-out and the LED field of an output over the example installation, live against the
+// simulated panel on a virtual wire (docs/panel-*.png); scripts/screenshots runs it under Xvfb for
+// the README.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include "app/Icons.h"
 #include "app/MessageSink.h"
 #include "app/platform/ProgramPaths.h"
+#include "app/service/FrmBed.h"
 #include "app/service/FrmBedien.h"
 #include "app/service/FrmLinieAuslesen.h"
 #include "app/service/FrmRuhewert.h"
@@ -102,5 +104,10 @@ int main(int argc, char** argv) {
     run(5000);
     Save(readout, out + "/panel-readout.png");
     readout->close();
+
+    // The LED field an output drives, as the outputs window opens it (4: the fire LEDs).
+    app::FrmBed leds(4);
+    leds.show();
+    Save(&leds, out + "/panel-leds.png");
     return 0;
 }
