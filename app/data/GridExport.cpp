@@ -9,6 +9,7 @@
 
 #include "app/MessageSink.h"
 #include "app/data/DataWindow.h"
+#include "app/service/RecordPrompts.h"
 
 namespace merlux {
 
@@ -48,13 +49,17 @@ void OfferToOpen(QWidget* parent, const QString& path) {
     }
 }
 
+QString ProposedSheetPath(SheetTable table, const std::string& installationName) {
+    return QDir(RecordStandardFolder())
+        .filePath(QString::fromStdString(SheetTitleWord(table) + installationName));
+}
+
 void ConnectGridExport(QPushButton* button, DataWindow* window, SheetTable table,
                        std::function<const shell::GridData&()> grid, std::string installationName,
                        QWidget* busy) {
     QObject::connect(button, &QPushButton::clicked, window, [=] {
-        const QString file = AskSheetFile(window, button->text(),
-                                          QDir::home().filePath(QString::fromStdString(
-                                              SheetTitleWord(table) + installationName)));
+        const QString file =
+            AskSheetFile(window, button->text(), ProposedSheetPath(table, installationName));
         if (file.isEmpty()) return;
         if (busy) busy->show();
         const std::string error = ExportGrid(table, grid(), installationName, file);

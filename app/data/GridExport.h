@@ -31,6 +31,10 @@ QString AskSheetFile(QWidget* parent, const QString& title, const QString& propo
 // Asks nothing where no one could answer (the offscreen platform).
 void OfferToOpen(QWidget* parent, const QString& path);
 
+// Where the grid exports' save dialog starts: the standard path (the home folder when it is
+// unset or gone) and the table's title word + the installation name.
+QString ProposedSheetPath(SheetTable table, const std::string& installationName);
+
 // Makes `button` ask for a file (proposed: the table's title word and the installation
 // name) and export the grid there; `busy` shows "Exportieren läuft...." meanwhile.
 void ConnectGridExport(QPushButton* button, DataWindow* window, SheetTable table,

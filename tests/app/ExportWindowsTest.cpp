@@ -203,6 +203,11 @@ TEST_F(ExportWindowsTest, DetectorExportAllOrDeviating) {
     EXPECT_EQ(choice->ProposedPath().toStdString(),
               (dir / ("Melder " + model.header.installationName)).string())
         << "the save dialog starts in the standard path";
+    AppSettings(store).SetStandardPfad(dir.string());
+    EXPECT_EQ(ProposedSheetPath(SheetTable::Outputs, "Halle").toStdString(),
+              (dir / (SheetTitleWord(SheetTable::Outputs) + "Halle")).string())
+        << "so do the grid windows' exports";
+    AppSettings(store).SetStandardPfad("");
     EXPECT_EQ(w.OpenExportChoice(), choice) << "one choice window";
     const int tableRows = w.Table()->Model()->rowCount();
     ASSERT_GT(tableRows, 2);
