@@ -159,7 +159,9 @@ void BuildControlTrees(const Installation& m, OverviewTrees& out) {
     for (const ControlRow& a : m.alarms) {
         if (a.kind != 1) continue;
         const std::string number = Pad3(a.number);
-        out.alarms.nodes.push_back(Node("A:" + number, number + " " + a.text, 0));
+        TreeNode n = Node("A:" + number, number + " " + a.text, 0);
+        n.checkBox = true;
+        out.alarms.nodes.push_back(std::move(n));
         out.alarmNumbers.push_back(a.number);
     }
 }

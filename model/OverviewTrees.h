@@ -27,7 +27,7 @@ struct TreeNode {
     int image = 0;  // 0 = no image
     int selectedImage = 0;
     uint32_t background = kNodeWhite;
-    bool checkBox = false;  // the group and control trees show check boxes
+    bool checkBox = false;  // the group, control and alarm-device trees show check boxes
     std::vector<TreeNode> children;
 };
 

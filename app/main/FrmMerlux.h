@@ -7,6 +7,7 @@
 // MainLinkView.cpp (what the link shows).
 #pragma once
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -170,6 +171,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     QWidget* BuildElementOverview();
     void BuildStatusBar();
     void Relayout();
+    void ShareFramedTreesHeight();
     void UpdateTabWidths();
     void ShowMessage(const QString& text);
     void ShowMessageText(int textNumber);
@@ -273,6 +275,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     QTreeWidget* groupTree_ = nullptr;
     QTreeWidget* controlTree_ = nullptr;
     QTreeWidget* alarmTree_ = nullptr;
+    QBoxLayout* framedTrees_ = nullptr;  // the controls page: the two framed trees
     QLabel* controlCount_ = nullptr;
     QLabel* alarmCount_ = nullptr;
     QRadioButton* activateOn_ = nullptr;

@@ -130,7 +130,7 @@ void FrmMerlux::BuildLayout() {
     infoScroll->setWidgetResizable(true);
     infoScroll->setFrameShape(QFrame::NoFrame);
     infoScroll->setMinimumHeight(Twips(2400));
-    rightColumn->addWidget(infoScroll, 1);
+    rightColumn->addWidget(infoScroll);
     rightColumn->addWidget(BuildElementOverview());
     splitter_->addWidget(right);
     splitter_->setStretchFactor(0, 1);
@@ -283,11 +283,17 @@ QWidget* FrmMerlux::BuildRightArea() {
     groupTree_->setContextMenuPolicy(Qt::CustomContextMenu);
     rightTabs_->addTab(groupTree_, QString());
 
+    // The two framed trees take what the page has left after the option rows; their frames
+    // are tight so their rows, not margins, get the height.
     auto* controlsPage = new QWidget(rightTabs_);
     auto* cv = new QVBoxLayout(controlsPage);
+    cv->setContentsMargins(2, 2, 2, 2);
+    cv->setSpacing(2);
     auto framedTree = [&](QTreeWidget*& tree, QLabel*& count, int caption, const char* name) {
         auto* frame = new QGroupBox(controlsPage);
         auto* fv = new QVBoxLayout(frame);
+        fv->setContentsMargins(2, 2, 2, 0);
+        fv->setSpacing(0);
         tree = new QTreeWidget(frame);
         tree->setObjectName(name);
         tree->setHeaderHidden(true);
@@ -301,13 +307,17 @@ QWidget* FrmMerlux::BuildRightArea() {
     };
     framedTree(controlTree_, controlCount_, 77, "ControlTree");
     framedTree(alarmTree_, alarmCount_, 78, "AlarmTree");
+    framedTrees_ = cv;
 
     auto optionPair = [&](QPushButton*& button, int caption, QRadioButton*& a, int captionA,
-                          QRadioButton*& b, int captionB) {
+                          QRadioButton*& b, int captionB, const QString& name) {
         auto* row = new QHBoxLayout;
         button = new QPushButton(controlsPage);
         a = new QRadioButton(controlsPage);
         b = new QRadioButton(controlsPage);
+        button->setObjectName(name);
+        a->setObjectName(name + "Ein");
+        b->setObjectName(name + "Aus");
         auto* group = new QButtonGroup(controlsPage);
         group->addButton(a);
         group->addButton(b);
@@ -321,8 +331,8 @@ QWidget* FrmMerlux::BuildRightArea() {
         Caption(b, captionB, [b](const QString& t) { b->setText(t); });
         cv->addLayout(row);
     };
-    optionPair(activateButton_, 75, activateOn_, 86, activateOff_, 87);
-    optionPair(switchButton_, 76, switchOn_, 88, switchOff_, 89);
+    optionPair(activateButton_, 75, activateOn_, 86, activateOff_, 87, "Ausloesung");
+    optionPair(switchButton_, 76, switchOn_, 88, switchOff_, 89, "Schalten");
     connect(activateButton_, &QPushButton::clicked, this, [this] {
         SendToTicked(controlTree_, true);
         SendToTicked(alarmTree_, true);
@@ -626,6 +636,13 @@ void FrmMerlux::ApplyLinkButtons(const shell::LinkButtons& b) {
     switchButton_->setEnabled(b.panelCommands);
     allControlsOff_->setEnabled(b.switchAll);
     allAlarmsOff_->setEnabled(b.switchAll);
+}
+
+void FrmMerlux::ShareFramedTreesHeight() {
+    // Each framed tree gets a share of the height after its number of rows.
+    framedTrees_->setStretchFactor(controlTree_->parentWidget(),
+                                   controlTree_->topLevelItemCount() + 1);
+    framedTrees_->setStretchFactor(alarmTree_->parentWidget(), alarmTree_->topLevelItemCount() + 1);
 }
 
 void FrmMerlux::resizeEvent(QResizeEvent* event) {

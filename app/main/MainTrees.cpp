@@ -50,6 +50,7 @@ void FrmMerlux::ShowModel() {
     FillTree(groupTree_, trees_.groups);
     FillTree(controlTree_, trees_.controls);
     FillTree(alarmTree_, trees_.alarms);
+    ShareFramedTreesHeight();
     selectedGroupItem_ = selectedControlItem_ = selectedAlarmItem_ = nullptr;
     selectedInstallationItem_ = nullptr;
     for (int c = 0; c < kTypeClassCount; ++c) {

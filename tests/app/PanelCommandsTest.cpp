@@ -244,5 +244,42 @@ TEST_F(PanelCommands, ShowMarksTheOutputOfTheRightClickedControl) {
     ExpectSent({});
 }
 
+// The alarm devices carry check boxes: "Auslösung" and "Schalten" act on exactly the ticked
+// ones, whether ticked by hand or by "Alle auswählen", and on none after "Alle abwählen".
+TEST_F(PanelCommands, AlarmCommandsActOnExactlyTheTickedAlarmDevices) {
+    QTreeWidget* alarms = window_->AlarmTree();
+    for (int i = 0; i < alarms->topLevelItemCount(); ++i) {
+        EXPECT_TRUE(alarms->topLevelItem(i)->flags() & Qt::ItemIsUserCheckable) << i;
+    }
+    window_->findChild<QTabWidget*>("RightTabs")->setCurrentIndex(1);
+    QPushButton* activate = Button("Ausloesung");
+    QPushButton* doSwitch = Button("Schalten");
+    ASSERT_TRUE(activate && doSwitch);
+    window_->findChild<QRadioButton*>("AusloesungEin")->setChecked(true);
+
+    Tick(alarms, "A:301");
+    Tick(alarms, "A:303");
+    activate->click();
+    ExpectSent({"0F 50 10 02 ** 00 83 01 FD 01", "0F 50 10 02 ** 00 83 03 FD 01"});
+    Tick(alarms, "A:301", false);
+    activate->click();
+    ExpectSent({"0F 50 10 02 ** 00 83 03 FD 01"});
+
+    // "Alle auswählen" on an unticked device ticks all three; SwitchOutput goes to the head
+    // of the queue, so the last one queued is sent first.
+    Choose(RightClick(alarms, "A:302"), 109);
+    doSwitch->click();
+    ExpectSent({"0F 50 10 02 ** 00 B2 03 FD FE", "0F 50 10 02 ** 00 B2 02 FD FE",
+                "0F 50 10 02 ** 00 B2 01 FD FE"});
+    // On a ticked device it unticks them all: nothing is sent any more.
+    Choose(RightClick(alarms, "A:302"), 109);
+    for (int i = 0; i < alarms->topLevelItemCount(); ++i) {
+        EXPECT_EQ(alarms->topLevelItem(i)->checkState(0), Qt::Unchecked) << i;
+    }
+    doSwitch->click();
+    activate->click();
+    ExpectSent({});
+}
+
 }  // namespace
 }  // namespace merlux

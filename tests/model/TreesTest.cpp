@@ -163,7 +163,7 @@ TEST_F(TreesTest, GroupAndControlTrees) {
     ASSERT_EQ(trees.alarms.nodes.size(), 1u);
     EXPECT_EQ(trees.alarms.nodes[0].key, "A:007");
     EXPECT_EQ(trees.alarms.nodes[0].image, 0);
-    EXPECT_FALSE(trees.alarms.nodes[0].checkBox);
+    EXPECT_TRUE(trees.alarms.nodes[0].checkBox);
     EXPECT_EQ(trees.alarmNumbers, (std::vector<long>{7}));
 }
 
