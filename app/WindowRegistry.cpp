@@ -55,10 +55,14 @@ QWidget* WindowRegistry::Open(int command, const WindowContext& context) {
     const WindowEntry* entry = Find(command);
     if (!entry) return nullptr;
     if (QWidget* open = Window(command)) {
-        open->show();
-        open->raise();
-        open->activateWindow();
-        return open;
+        // A window built for an earlier selection goes first; one that stays (it keeps
+        // unsaved work) is raised instead.
+        if (!entry->rebuild || !open->close()) {
+            open->show();
+            open->raise();
+            open->activateWindow();
+            return open;
+        }
     }
     QWidget* w = entry->make(context);
     if (!w) return nullptr;
@@ -71,11 +75,26 @@ QWidget* WindowRegistry::Open(int command, const WindowContext& context) {
     return w;
 }
 
-void WindowRegistry::CloseOnlineWindows() {
+void WindowRegistry::CloseOnlineWindows(bool evenIfKept) {
     for (auto& [command, window] : open_) {
         const WindowEntry* entry = Find(command);
-        if (window && entry && entry->online) window->close();
+        if (!window || !entry || !entry->online) continue;
+        window->close();
+        // Deleted at once, not later: its destructor must still find the link.
+        if (evenIfKept && window) delete window.data();
     }
+}
+
+void WindowRegistry::CloseFileWindows() {
+    for (auto& [command, window] : open_) {
+        const WindowEntry* entry = Find(command);
+        if (window && entry && entry->fileData) window->close();
+    }
+}
+
+void WindowRegistry::DeleteAll() {
+    for (auto& [command, window] : open_) delete window.data();
+    open_.clear();
 }
 
 std::vector<int> WindowRegistry::Commands() const {

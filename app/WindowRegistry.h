@@ -5,11 +5,12 @@
 //                        [](const WindowContext& c) { return new FrmStartwerte(c.model, c.parent);
 //                        }});
 //
-// The registry keeps one instance per command (choosing the command again raises it), gives
-// each window its F1 help topic, deletes a window when it is closed, and closes the online
-// windows when the link ends. A factory may return nullptr when it cannot open (it has said
-// why); a command nobody registered is answered by the main window with a plain "not
-// available" message.
+// The registry keeps one instance per command (choosing the command again raises it, or
+// builds it afresh for the selection of now), gives each window its F1 help topic, deletes
+// a window when it is closed, closes the online windows when the link ends and the windows
+// of the file's data when another file loads. A factory may return nullptr when it cannot
+// open (it has said why); a command nobody registered is answered by the main window with
+// a plain "not available" message naming the command.
 #pragma once
 
 #include <QIcon>
@@ -22,11 +23,19 @@
 #include <vector>
 
 #include "base/Settings.h"
+#include "shell/PrintPresenter.h"
 #include "shell/Session.h"
 
 namespace merlux {
 
+class DataWindows;
+class ExportWindows;
 class LinkSession;
+namespace app {
+class DocWindows;
+class PanelServices;
+class RecordWindows;
+}  // namespace app
 struct Installation;
 struct OverviewTrees;
 
@@ -44,6 +53,16 @@ struct MainSelection {
     long alarm = -1;    // shown number of the selected alarm device (-1: none)
 };
 
+// The family hosts the main window owns: what a family's windows share beyond one window
+// (signals to the main window, the operating panel's display, the printers).
+struct WindowHosts {
+    DataWindows* data = nullptr;
+    ExportWindows* exports = nullptr;
+    app::RecordWindows* records = nullptr;
+    app::DocWindows* docs = nullptr;
+    app::PanelServices* panel = nullptr;
+};
+
 // What a factory gets.
 struct WindowContext {
     QWidget* parent;  // the main window
@@ -53,6 +72,10 @@ struct WindowContext {
     AppSettings& settings;
     const shell::Session& paths;  // standard path, logo, COM port, open file
     MainSelection selection;
+    WindowHosts hosts;
+    // What the opener asked for beyond the selection: the section a data window's "Drucken"
+    // ticks in the print selection.
+    shell::PrintPreset printPreset = shell::PrintPreset::None;
 };
 
 using WindowFactory = std::function<QWidget*(const WindowContext&)>;
@@ -62,6 +85,10 @@ struct WindowEntry {
     QString helpTopic;    // F1 in the window ("" none)
     bool online = false;  // closed when the link ends
     WindowFactory make;
+    // Chosen again while open: false raises the window; true closes it and builds it afresh
+    // for the selection of now (a customer text, the trend, a drawn page).
+    bool rebuild = false;
+    bool fileData = false;  // shows the open file's data: closed when another file loads
 };
 
 class WindowRegistry : public QObject {
@@ -77,8 +104,13 @@ class WindowRegistry : public QObject {
     QWidget* Open(int command, const WindowContext& context);
     // The open window of a command, or nullptr.
     QWidget* Window(int command) const;
-    // Closes every open online window (the link ended).
-    void CloseOnlineWindows();
+    // Closes every open online window (the link ended). `evenIfKept`: the link they hold is
+    // about to go, so a window that stays open (its user kept unsaved work) is deleted too.
+    void CloseOnlineWindows(bool evenIfKept = false);
+    // Closes the windows that show the open file's data (another file is loading).
+    void CloseFileWindows();
+    // Deletes every open window at once (the main window goes).
+    void DeleteAll();
     // Every registered command, ascending.
     std::vector<int> Commands() const;
 

@@ -4,6 +4,7 @@
 
 #include "app/LangQt.h"
 #include "app/StatusWindows.h"
+#include "app/WindowRegistry.h"
 #include "app/data/FrmMelder.h"
 #include "app/data/FrmStartwerte.h"
 #include "app/data/FrmVergleich.h"
@@ -17,69 +18,71 @@ namespace merlux {
 
 namespace cmd = shell::cmd;
 
-DataWindows::DataWindows(QWidget* mainWindow, std::function<const Installation&()> model,
-                         std::function<QString()> standardPath)
-    : QObject(mainWindow),
-      main_(mainWindow),
-      model_(std::move(model)),
-      standardPath_(std::move(standardPath)) {}
-
-QWidget* DataWindows::Create(int id) {
-    const Installation& m = model_();
+QWidget* DataWindows::Make(int id, const WindowContext& c) {
+    const Installation& m = c.model;
+    QWidget* main = c.parent;
     DataWindow* w = nullptr;
     switch (id) {
         case cmd::kStartValues:
-            w = new FrmStartwerte(m, main_);
+            w = new FrmStartwerte(m, main);
             break;
         case cmd::kControlLinks: {
-            auto* links = new FrmSV(m, main_);
+            auto* links = new FrmSV(m, main);
             connect(links, &FrmSV::treeMarksRequested, this, &DataWindows::treeMarksRequested);
             w = links;
             break;
         }
         case cmd::kOutputs: {
-            auto* outputs = new FrmAusgaenge(m, main_);
+            // The busy notice stands while the output grid fills.
+            FrmWarten busy(main);
+            busy.show();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            auto* outputs = new FrmAusgaenge(m, main);
             connect(outputs, &FrmAusgaenge::treeMarksRequested, this,
                     &DataWindows::treeMarksRequested);
             w = outputs;
             break;
         }
         case cmd::kManualAlarms:
-            w = new FrmManAlarm(m, main_);
+            w = new FrmManAlarm(m, main);
             break;
         case cmd::kTimeProgram:
-            w = new FrmUebersichtZ(m, main_);
+            w = new FrmUebersichtZ(m, main);
             break;
         case cmd::kSummerTime: {
-            auto* summer = new FrmSommerzeit(m, main_);
+            auto* summer = new FrmSommerzeit(m, main);
             connect(summer, &FrmSommerzeit::batchRequested, this,
-                    [this] { Show(cmd::kSummerBatch); });
+                    [this] { emit windowRequested(cmd::kSummerBatch); });
             w = summer;
             break;
         }
         case cmd::kInfoTexts:
-            w = new FrmkTexte(m, main_);
+            w = new FrmkTexte(m, main);
             break;
         case cmd::kTexts:
-            w = new FrmSteuerText(m, main_);
+            w = new FrmSteuerText(m, main);
             break;
         case cmd::kIdentifiers:
-            w = new FrmKennung(main_);
+            w = new FrmKennung(main);
             break;
         case cmd::kErrorCodes:
-            w = new FrmErrCodes(main_);
+            w = new FrmErrCodes(main);
             break;
         case cmd::kSummerBatch:
-            w = new FrmSommerzeitBatch(standardPath_(), main_);
+            w = new FrmSommerzeitBatch(QString::fromStdString(c.paths.standardPath), main);
             break;
         case cmd::kCompare:
-            w = new FrmVergleich(m, main_);
+            w = new FrmVergleich(m, main);
             break;
-        case kGroupTable:
-            w = new FrmMelderTab(m, main_);
+        case win::kGroupTable:
+            w = new FrmMelderTab(m, main);
             break;
-        case kDetectors: {
-            auto* detectors = new FrmMelder(m, main_);
+        case win::kDetectorOverview: {
+            if (DetectorPointCount(m) == 0) {
+                emit messageShown(Text(117));
+                return nullptr;
+            }
+            auto* detectors = new FrmMelder(m, main);
             detectors->SetServices(services_);
             w = detectors;
             break;
@@ -87,76 +90,9 @@ QWidget* DataWindows::Create(int id) {
         default:
             return nullptr;
     }
-    w->setAttribute(Qt::WA_DeleteOnClose);
     connect(w, &DataWindow::messageShown, this, &DataWindows::messageShown);
     connect(w, &DataWindow::printRequested, this, &DataWindows::printRequested);
     return w;
-}
-
-void DataWindows::Show(int id) {
-    QPointer<QWidget>& slot = open_[id];
-    if (!slot && id == cmd::kOutputs) {
-        // The busy notice stands while the output grid fills.
-        FrmWarten busy(main_);
-        busy.show();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        slot = Create(id);
-    }
-    if (!slot) slot = Create(id);
-    if (!slot) return;
-    slot->show();
-    slot->raise();
-    slot->activateWindow();
-}
-
-bool DataWindows::Open(int id) {
-    switch (id) {
-        case cmd::kStartValues:
-        case cmd::kControlLinks:
-        case cmd::kOutputs:
-        case cmd::kManualAlarms:
-        case cmd::kTimeProgram:
-        case cmd::kSummerTime:
-        case cmd::kInfoTexts:
-        case cmd::kTexts:
-        case cmd::kIdentifiers:
-        case cmd::kErrorCodes:
-        case cmd::kSummerBatch:
-        case cmd::kCompare:
-            Show(id);
-            return true;
-        default:
-            return false;
-    }
-}
-
-void DataWindows::OpenGroupTable() { Show(kGroupTable); }
-
-void DataWindows::OpenDetectors() {
-    const Installation& m = model_();
-    if (DetectorPointCount(m) == 0) {
-        emit messageShown(Text(117));
-        return;
-    }
-    Show(kDetectors);
-}
-
-void DataWindows::CloseFileWindows() {
-    for (auto& [id, w] : open_) {
-        // The reference windows and the batch over a folder show no data of the file.
-        if (id == cmd::kIdentifiers || id == cmd::kErrorCodes || id == cmd::kSummerBatch) continue;
-        if (w) w->close();
-    }
-}
-
-void DataWindows::DeleteAll() {
-    for (auto& [id, w] : open_) delete w.data();
-    open_.clear();
-}
-
-QWidget* DataWindows::Window(int id) const {
-    const auto it = open_.find(id);
-    return it == open_.end() ? nullptr : it->second.data();
 }
 
 }  // namespace merlux

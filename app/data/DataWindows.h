@@ -1,17 +1,11 @@
-// The main window's door to the data windows: opens the window of a ribbon command or side
-// button (one instance each, raised when already open), closes those that show the file's
-// data when another file is loaded, and passes on what a window asks of the main window
-// (tree marks, messages). Until the window registry takes over, the main window hands it
-// the commands its own dispatch does not know.
+// The data windows' host: builds the data window of a command over the loaded file for the
+// window registry (app/data/Registry.cpp) and passes on what a window asks of the main
+// window (tree marks, messages, the print selection, another window).
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
-#include <functional>
-#include <map>
 
-#include "model/Installation.h"
 #include "shell/DataViews.h"
 #include "shell/PrintPresenter.h"
 
@@ -19,46 +13,29 @@ namespace merlux {
 namespace service {
 class ServiceLink;
 }
+struct WindowContext;
 
 class DataWindows : public QObject {
     Q_OBJECT
   public:
-    // `model` and `standardPath` are asked each time a window opens.
-    DataWindows(QWidget* mainWindow, std::function<const Installation&()> model,
-                std::function<QString()> standardPath);
+    using QObject::QObject;
 
-    // Opens the data window of ribbon command `id`; false when the command is not one of
-    // them. The caller has checked the command's precondition.
-    bool Open(int id);
-    // "Gruppen": the group table.
-    void OpenGroupTable();
-    // "Melder": the detector overview; text 117 when the installation has no elements.
-    void OpenDetectors();
-    // Closes every window that shows the open file's data (a new file is loading).
-    void CloseFileWindows();
-    // Deletes every window at once (the main window goes; the service door goes with it).
-    void DeleteAll();
-    // The open window of command `id` (kDetectors, kGroupTable for the side buttons).
-    QWidget* Window(int id) const;
+    // The data window of ribbon command or window id `id` (win::kGroupTable,
+    // win::kDetectorOverview) over the context's model, not shown yet; nullptr when `id` is
+    // not one of them or the window cannot open (the detector overview of an installation
+    // without elements: text 117 said). The caller has checked the command's precondition.
+    QWidget* Make(int id, const WindowContext& context);
     void SetServices(service::ServiceLink* services) { services_ = services; }
-
-    static constexpr int kGroupTable = -1;
-    static constexpr int kDetectors = -2;
 
   signals:
     void treeMarksRequested(const shell::TreeMarks& marks);
     void messageShown(const QString& text);
     void printRequested(shell::PrintPreset preset);
+    // A window asks for another one (the summer-time window's batch button).
+    void windowRequested(int id);
 
   private:
-    QWidget* Create(int id);
-    void Show(int id);
-
-    QWidget* main_;
-    std::function<const Installation&()> model_;
-    std::function<QString()> standardPath_;
     service::ServiceLink* services_ = nullptr;
-    std::map<int, QPointer<QWidget>> open_;
 };
 
 }  // namespace merlux

@@ -1,5 +1,6 @@
 #include "app/export/ExportWindows.h"
 
+#include "app/WindowRegistry.h"
 #include "app/export/FrmExport.h"
 #include "app/export/FrmExportXML.h"
 #include "app/platform/ProgramPaths.h"
@@ -7,40 +8,18 @@
 
 namespace merlux {
 
-ExportWindows::ExportWindows(QWidget* mainWindow, std::function<const Installation&()> model,
-                             std::function<QString()> standardPath)
-    : QObject(mainWindow),
-      main_(mainWindow),
-      model_(std::move(model)),
-      standardPath_(std::move(standardPath)) {}
-
-bool ExportWindows::Open(int id) {
-    if (id != shell::cmd::kExport && id != shell::cmd::kXmlExport) return false;
-    QPointer<QWidget>& slot = open_[id];
-    if (!slot) {
-        DataWindow* w = nullptr;
-        if (id == shell::cmd::kExport)
-            w = new FrmExport(model_(), standardPath_(), main_);
-        else
-            w = new FrmExportXML(model_(), ProgramLangFolder(), standardPath_(), main_);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        connect(w, &DataWindow::messageShown, this, &ExportWindows::messageShown);
-        slot = w;
+QWidget* ExportWindows::Make(int id, const WindowContext& c) {
+    const QString standardPath = QString::fromStdString(c.paths.standardPath);
+    DataWindow* w = nullptr;
+    if (id == shell::cmd::kExport) {
+        w = new FrmExport(c.model, standardPath, c.parent);
+    } else if (id == shell::cmd::kXmlExport) {
+        w = new FrmExportXML(c.model, ProgramLangFolder(), standardPath, c.parent);
+    } else {
+        return nullptr;
     }
-    slot->show();
-    slot->raise();
-    slot->activateWindow();
-    return true;
-}
-
-void ExportWindows::CloseFileWindows() {
-    for (auto& [id, w] : open_)
-        if (w) w->close();
-}
-
-QWidget* ExportWindows::Window(int id) const {
-    const auto it = open_.find(id);
-    return it == open_.end() ? nullptr : it->second.data();
+    connect(w, &DataWindow::messageShown, this, &ExportWindows::messageShown);
+    return w;
 }
 
 }  // namespace merlux

@@ -63,23 +63,20 @@ FrmMerlux::FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host, Q
     session_ = std::make_unique<LinkSession>(std::move(host));
     session_->Subscribe(this);
     connect(session_.get(), &LinkSession::linkEnded, &windows_,
-            &WindowRegistry::CloseOnlineWindows);
+            [this] { windows_.CloseOnlineWindows(); });
     RegisterAllWindows(windows_);
     setObjectName("FrmMerlux");
     setWindowTitle(QString::fromStdString("Merlux " + VersionText()));
     setWindowIcon(PictureIcon(Picture::Program));
     display_ = settings_.Display();
     paths_ = shell::Session::FromSettings(settings_);
-    dataWindows_ = new DataWindows(
-        this, [this]() -> const Installation& { return model_; },
-        [this] { return QString::fromStdString(paths_.standardPath); });
+    dataWindows_ = new DataWindows(this);
     connect(dataWindows_, &DataWindows::messageShown, this, &FrmMerlux::ShowMessage);
     connect(dataWindows_, &DataWindows::treeMarksRequested, this,
             &FrmMerlux::ApplyInstallationMarks);
+    connect(dataWindows_, &DataWindows::windowRequested, this, &FrmMerlux::RunCommand);
     dataWindows_->SetServices(&session_->Services());
-    exportWindows_ = new ExportWindows(
-        this, [this]() -> const Installation& { return model_; },
-        [this] { return QString::fromStdString(paths_.standardPath); });
+    exportWindows_ = new ExportWindows(this);
     connect(exportWindows_, &ExportWindows::messageShown, this, &FrmMerlux::ShowMessage);
     app::RecordWindowsHost records;
     records.link = [this] { return &session_->Link(); };
@@ -147,11 +144,10 @@ FrmMerlux::FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host, Q
 
 FrmMerlux::~FrmMerlux() {
     // The windows that report their closing to this one go while it is still whole.
-    for (int id : windows_.Commands()) delete windows_.Window(id);
+    windows_.DeleteAll();
     delete initWindow_;
     delete stateWindow_;
     delete alarmCounterWindow_;
-    dataWindows_->DeleteAll();
     // The small display watches the operating panel: it goes first.
     delete smallDisplay_;
     session_->Unsubscribe(panel_.get());
@@ -205,8 +201,7 @@ bool FrmMerlux::OpenFile(const QString& path) {
         return false;
     }
     // The windows that show the previous file's data close first.
-    dataWindows_->CloseFileWindows();
-    exportWindows_->CloseFileWindows();
+    windows_.CloseFileWindows();
     pages_->setCurrentWidget(installationPage_);
     model_ = std::move(*result.installation);
     trees_ = BuildOverviewTrees(model_);
@@ -233,8 +228,7 @@ bool FrmMerlux::OpenFile(const QString& path) {
 }
 
 void FrmMerlux::ShowNoFile() {
-    dataWindows_->CloseFileWindows();
-    exportWindows_->CloseFileWindows();
+    windows_.CloseFileWindows();
     pages_->setCurrentWidget(installationPage_);
     const std::string panelType = model_.header.panelType;
     model_ = Installation::Empty();
@@ -357,8 +351,6 @@ void FrmMerlux::RunCommand(int id) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFolder() + "/index.html"));
             return;
         default: {
-            if (dataWindows_->Open(id)) return;
-            if (exportWindows_->Open(id)) return;
             if (recordWindows_->Open(id)) return;
             if (id == shell::cmd::kLineReadout) {
                 app::FrmLinieAuslesen* w = panel_->OpenReadout([](int i) { return TreeImage(i); });
@@ -401,13 +393,21 @@ void FrmMerlux::ShowConnectionNotice() {
     notice.exec();
 }
 
-void FrmMerlux::OpenWindow(int id, const QString& what) {
-    if (!windows_.Find(id)) return NotAvailableYet(what);
-    windows_.Open(id, Context());
+QWidget* FrmMerlux::OpenWindow(int id) { return OpenWindow(id, Context()); }
+
+QWidget* FrmMerlux::OpenWindow(int id, const WindowContext& context) {
+    if (!windows_.Find(id)) {
+        const shell::RibbonCommand* c = shell::FindCommand(id);
+        NotAvailableYet(c && c->captionText ? Text(c->captionText) : QString("Befehl %1").arg(id));
+        return nullptr;
+    }
+    return windows_.Open(id, context);
 }
 
 WindowContext FrmMerlux::Context() {
-    return WindowContext{this, *session_, model_, trees_, settings_, paths_, Selection()};
+    const WindowHosts hosts{dataWindows_, exportWindows_, recordWindows_, docWindows_,
+                            panel_.get()};
+    return WindowContext{this, *session_, model_, trees_, settings_, paths_, Selection(), hosts};
 }
 
 void FrmMerlux::ShowMessageText(int textNumber) { ShowMessage(Text(textNumber)); }

@@ -81,6 +81,10 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     WindowRegistry& Windows() { return windows_; }
     // What a window factory gets now (the selection as it stands).
     WindowContext Context();
+    // The registry's window of a command or win:: id, opened or raised, without the command's
+    // precondition; says plainly when none is built yet (nullptr then, or when it declined).
+    QWidget* OpenWindow(int id);
+    QWidget* OpenWindow(int id, const WindowContext& context);
 
     // Exposed for the widget tests.
     QTreeWidget* InstallationTree() const { return installationTree_; }
@@ -107,8 +111,6 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     link::PanelLink* Link() const { return &session_->Link(); }
     // Shows the state overview tab of the left view area.
     void ShowStateOverview();
-    // The traffic monitor (right click on the activity bar).
-    void OpenTrafficMonitor();
 
     // What the link tells the window.
     void LinkStateChanged(link::LinkState state) override;
@@ -178,8 +180,6 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     // "Es besteht noch eine Verbindung!": a file or a port command while the port is open.
     void ShowConnectionNotice();
     void NotAvailableYet(const QString& what);
-    // Opens the window of a command; says plainly when none is built yet.
-    void OpenWindow(int id, const QString& what);
     MainSelection Selection() const;
     void LoadLogo();
     void ShowModel();

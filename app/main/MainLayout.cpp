@@ -209,11 +209,11 @@ QWidget* FrmMerlux::BuildSideButtons() {
     });
     connect(gruppenButton_, &QPushButton::clicked, this, [this] {
         if (!state_.fileLoaded) return ShowMessageText(82);
-        dataWindows_->OpenGroupTable();
+        OpenWindow(win::kGroupTable);
     });
     connect(melderButton_, &QPushButton::clicked, this, [this] {
         if (!state_.fileLoaded) return ShowMessageText(82);
-        dataWindows_->OpenDetectors();
+        OpenWindow(win::kDetectorOverview);
     });
     connect(linienButton_, &QPushButton::clicked, this, [this] {
         if (!state_.fileLoaded) return ShowMessageText(82);
@@ -226,7 +226,7 @@ QWidget* FrmMerlux::BuildSideButtons() {
     });
     connect(connectButton_, &QPushButton::clicked, this, &FrmMerlux::ConnectButton);
     connect(activityBar_, &QWidget::customContextMenuRequested, this,
-            [this] { OpenWindow(win::kTrafficMonitor, "Datenverkehr"); });
+            [this] { OpenWindow(win::kTrafficMonitor); });
     return column;
 }
 

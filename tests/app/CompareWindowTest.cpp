@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/data/DataWindows.h"
 #include "app/data/FrmVergleich.h"
+#include "app/main/FrmMerlux.h"
 #include "base/LangText.h"
 #include "model/ProgrammingFile.h"
 #include "shell/Ribbon.h"
@@ -68,16 +68,18 @@ TEST_F(CompareWindow, EqualFileAndUnreadableFile) {
 }
 
 TEST_F(CompareWindow, OpensFromItsCommandAndClosesWithTheFile) {
-    QWidget main;
-    DataWindows windows(
-        &main, [this]() -> const Installation& { return model_; }, [] { return QString(); });
-    ASSERT_TRUE(windows.Open(shell::cmd::kCompare));
-    QPointer<QWidget> w = windows.Window(shell::cmd::kCompare);
+    MemorySettingsStore store;
+    AppSettings settings(store);
+    FrmMerlux main(settings);
+    ASSERT_TRUE(main.OpenFile(kExamples + "volmar3000.big"));
+    main.RunCommand(shell::cmd::kCompare);
+    QPointer<QWidget> w = main.Windows().Window(shell::cmd::kCompare);
     ASSERT_NE(qobject_cast<FrmVergleich*>(w.data()), nullptr);
     EXPECT_TRUE(w->isVisible());
-    ASSERT_TRUE(windows.Open(shell::cmd::kCompare));  // the same window, raised
-    EXPECT_EQ(windows.Window(shell::cmd::kCompare), w.data());
-    windows.CloseFileWindows();  // another file is loading: it showed the old one
+    main.RunCommand(shell::cmd::kCompare);  // the same window, raised
+    EXPECT_EQ(main.Windows().Window(shell::cmd::kCompare), w.data());
+    // Another file: the window showed the old one.
+    ASSERT_TRUE(main.OpenFile(kExamples + "volmar1000.big"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
 }

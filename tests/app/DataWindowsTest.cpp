@@ -399,18 +399,18 @@ TEST_F(DataWindows, OpenedFromTheMainWindowsCommandsAndMarkingItsTree) {
     QSignalSpy messages(&main, &FrmMerlux::messageShown);
     main.RunCommand(shell::cmd::kControlLinks);  // no file yet
     EXPECT_EQ(messages.last().at(0).toString().toStdString(), LangText(82));
-    EXPECT_EQ(main.Data()->Window(shell::cmd::kControlLinks), nullptr);
+    EXPECT_EQ(main.Windows().Window(shell::cmd::kControlLinks), nullptr);
     main.RunCommand(shell::cmd::kErrorCodes);  // needs no file
-    auto* codes = qobject_cast<FrmErrCodes*>(main.Data()->Window(shell::cmd::kErrorCodes));
+    auto* codes = qobject_cast<FrmErrCodes*>(main.Windows().Window(shell::cmd::kErrorCodes));
     ASSERT_NE(codes, nullptr);
     EXPECT_TRUE(codes->isVisible());
 
     ASSERT_TRUE(main.OpenFile(QString::fromStdString(ExamplePath("volmar3000.big").string())));
     main.RunCommand(shell::cmd::kControlLinks);
-    auto* links = qobject_cast<FrmSV*>(main.Data()->Window(shell::cmd::kControlLinks));
+    auto* links = qobject_cast<FrmSV*>(main.Windows().Window(shell::cmd::kControlLinks));
     ASSERT_NE(links, nullptr);
     main.RunCommand(shell::cmd::kControlLinks);  // one instance
-    EXPECT_EQ(main.Data()->Window(shell::cmd::kControlLinks), links);
+    EXPECT_EQ(main.Windows().Window(shell::cmd::kControlLinks), links);
     links->ClickRow(RowWith(links->Grid(), 0, "41"));
     const auto path = FindNode(main.Trees().installation, "Adresse: 001/007");
     ASSERT_TRUE(path);
@@ -430,16 +430,16 @@ TEST_F(DataWindows, OpenedFromTheMainWindowsCommandsAndMarkingItsTree) {
     print->close();
 
     main.RunCommand(shell::cmd::kOutputs);  // after the busy notice
-    EXPECT_NE(qobject_cast<FrmAusgaenge*>(main.Data()->Window(shell::cmd::kOutputs)), nullptr);
-    main.Data()->OpenDetectors();
-    EXPECT_NE(main.Data()->Window(merlux::DataWindows::kDetectors), nullptr);
+    EXPECT_NE(qobject_cast<FrmAusgaenge*>(main.Windows().Window(shell::cmd::kOutputs)), nullptr);
+    main.OpenWindow(win::kDetectorOverview);
+    EXPECT_NE(main.Windows().Window(win::kDetectorOverview), nullptr);
     // Another file closes the windows of the file's data, not the catalogue.
     QPointer<QWidget> linksWindow = links;
     ASSERT_TRUE(main.OpenFile(QString::fromStdString(ExamplePath("volmar1000.big").string())));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(linksWindow.isNull());
-    EXPECT_EQ(main.Data()->Window(merlux::DataWindows::kDetectors), nullptr);
-    EXPECT_NE(main.Data()->Window(shell::cmd::kErrorCodes), nullptr);
+    EXPECT_EQ(main.Windows().Window(win::kDetectorOverview), nullptr);
+    EXPECT_NE(main.Windows().Window(shell::cmd::kErrorCodes), nullptr);
 }
 
 TEST_F(DataWindows, IdentifiersAndErrorCodes) {

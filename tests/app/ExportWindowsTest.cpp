@@ -275,16 +275,16 @@ TEST_F(ExportWindowsTest, ReachedFromTheMainWindowsCommands) {
     QSignalSpy messages(&main, &FrmMerlux::messageShown);
     main.RunCommand(shell::cmd::kXmlExport);  // no file yet
     EXPECT_EQ(messages.last().at(0).toString().toStdString(), LangText(82));
-    EXPECT_EQ(main.Exports()->Window(shell::cmd::kXmlExport), nullptr);
+    EXPECT_EQ(main.Windows().Window(shell::cmd::kXmlExport), nullptr);
     ASSERT_TRUE(main.OpenFile(QString::fromStdString(big.string())));
     main.RunCommand(shell::cmd::kXmlExport);
     main.RunCommand(shell::cmd::kExport);
-    auto* xml = qobject_cast<FrmExportXML*>(main.Exports()->Window(shell::cmd::kXmlExport));
+    auto* xml = qobject_cast<FrmExportXML*>(main.Windows().Window(shell::cmd::kXmlExport));
     ASSERT_NE(xml, nullptr);
     EXPECT_TRUE(xml->isVisible());
-    EXPECT_NE(qobject_cast<FrmExport*>(main.Exports()->Window(shell::cmd::kExport)), nullptr);
+    EXPECT_NE(qobject_cast<FrmExport*>(main.Windows().Window(shell::cmd::kExport)), nullptr);
     main.RunCommand(shell::cmd::kXmlExport);  // one instance
-    EXPECT_EQ(main.Exports()->Window(shell::cmd::kXmlExport), xml);
+    EXPECT_EQ(main.Windows().Window(shell::cmd::kXmlExport), xml);
 }
 
 }  // namespace
