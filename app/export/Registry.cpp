@@ -7,9 +7,16 @@
 namespace merlux {
 
 void RegisterExportWindows(WindowRegistry& r) {
-    for (const int id : {shell::cmd::kExport, shell::cmd::kXmlExport}) {
+    struct Window {
+        int command;
+        const char* helpTopic;
+    };
+    static constexpr Window kWindows[] = {{shell::cmd::kExport, "export.html"},
+                                          {shell::cmd::kXmlExport, "xmlexport.html"}};
+    for (const Window& w : kWindows) {
+        const int id = w.command;
         r.Register({.command = id,
-                    .helpTopic = "",
+                    .helpTopic = w.helpTopic,
                     .make = [id](const WindowContext& c) { return c.hosts.exports->Make(id, c); },
                     .fileData = true});
     }
