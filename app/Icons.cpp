@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <array>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "app/widgets/QtCanvas.h"
 #include "doc/Symbols.h"
@@ -14,28 +16,59 @@ namespace {
 
 using Painter = std::function<void(QPainter&, const QRectF&)>;
 
-// Paints on demand at the size and device-pixel ratio asked for.
+// Paints on demand at the size and device-pixel ratio asked for. On the screen (no scaling)
+// the drawing is kept as a picture per size: a tree view repaints thousands of rows.
 class DrawnIconEngine : public QIconEngine {
   public:
     explicit DrawnIconEngine(Painter paint) : paint_(std::move(paint)) {}
     void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        if (p->transform().type() > QTransform::TxTranslate || !p->device()) {
+            Draw(p, rect, mode);  // printed or zoomed: drawn at the device's resolution
+            return;
+        }
+        const qreal dpr = p->device()->devicePixelRatioF();
+        for (const Kept& k : kept_) {
+            if (k.size == rect.size() && k.mode == mode && k.dpr == dpr) {
+                p->drawPixmap(rect.topLeft(), k.picture);
+                return;
+            }
+        }
+        QPixmap picture(rect.size() * dpr);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        {
+            QPainter q(&picture);
+            Draw(&q, QRect(QPoint(0, 0), rect.size()), mode);
+        }
+        if (kept_.size() >= 4) kept_.erase(kept_.begin());
+        kept_.push_back({rect.size(), mode, dpr, picture});
+        p->drawPixmap(rect.topLeft(), picture);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        Draw(&p, QRect(QPoint(0, 0), size), mode);
+        return pm;
+    }
+    QIconEngine* clone() const override { return new DrawnIconEngine(paint_); }
+
+  private:
+    void Draw(QPainter* p, const QRect& rect, QIcon::Mode mode) {
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         if (mode == QIcon::Disabled) p->setOpacity(0.4);
         paint_(*p, QRectF(rect));
         p->restore();
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
-    }
-    QIconEngine* clone() const override { return new DrawnIconEngine(paint_); }
-
-  private:
+    struct Kept {
+        QSize size;
+        QIcon::Mode mode;
+        qreal dpr;
+        QPixmap picture;
+    };
     Painter paint_;
+    std::vector<Kept> kept_;
 };
 
 QIcon Drawn(Painter p) { return QIcon(new DrawnIconEngine(std::move(p))); }
@@ -166,7 +199,20 @@ Painter Dot(QColor colour) {
 
 }  // namespace
 
+namespace {
+QIcon MakeTreeImage(int index);
+}
+
+// One icon a picture: the rows that show it share its engine and the engine's pictures.
 QIcon TreeImage(int index) {
+    static std::map<int, QIcon> made;
+    auto it = made.find(index);
+    if (it == made.end()) it = made.emplace(index, MakeTreeImage(index)).first;
+    return it->second;
+}
+
+namespace {
+QIcon MakeTreeImage(int index) {
     if (doc::HasSymbol(index)) return Drawn(ElementSymbol(index));
     if (index == 21) return Drawn(Badge(QColor(0xA0, 0xA0, 0xA0), "?", true));
     switch (index) {
@@ -216,6 +262,7 @@ QIcon TreeImage(int index) {
             return {};
     }
 }
+}  // namespace
 
 QIcon PictureIcon(Picture picture) {
     switch (picture) {

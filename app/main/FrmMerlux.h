@@ -33,7 +33,7 @@
 #include "app/LinkSession.h"
 #include "app/WindowRegistry.h"
 #include "app/doc/DocWindows.h"
-#include "app/widgets/ActivityPacer.h"
+#include "app/widgets/RepaintPacer.h"
 #include "base/Settings.h"
 #include "link/Commands.h"
 #include "link/LinkObserver.h"
@@ -93,6 +93,9 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     QTreeWidget* AlarmTree() const { return alarmTree_; }
     QTreeWidget* StateTreeView() const { return stateTree_; }
     RibbonBar* Ribbon() const { return ribbon_; }
+    // The paced repaints (activity indicator, state overview); a benchmark drives them by
+    // hand on its virtual clock.
+    std::vector<RepaintPacer*> Pacers() { return {&activityPacer_, &stateRepaint_}; }
     // Runs a ribbon command (or a window id of win::) as if it had been chosen: its
     // precondition, then its window from the registry, or its own action.
     void RunCommand(int id);
@@ -260,9 +263,17 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     QPushButton* connectButton_ = nullptr;
     QProgressBar* activityBar_ = nullptr;
     // The link steps the activity bar and the tray picture at every poll; they repaint at
-    // most ten times a second.
-    ActivityPacer activityPacer_{[this](int tray, int bar) { ShowActivity(tray, bar); }};
-    void ShowActivity(int trayPicture, int activityBar);
+    // most ten times a second, a step on at each repaint (the latest of 20 polls would show
+    // the same bar step every time).
+    RepaintPacer activityPacer_{[this] { ShowActivity(); }};
+    int shownActivity_ = 0;
+    void ShowActivity();
+    // A storm of live events reaches the state overview at most five times a second: the
+    // changes within the interval after one wait and come in one layout and repaint.
+    RepaintPacer stateRepaint_{[this] { ApplyStateChanges(); }, 200};
+    std::vector<std::function<void()>> stateChanges_;
+    void ChangeStateTree(std::function<void()> change);
+    void ApplyStateChanges();
     QLabel* logo_ = nullptr;
 
     QTabWidget* leftTabs_ = nullptr;

@@ -248,6 +248,9 @@ QWidget* FrmMerlux::BuildLeftArea() {
     stateTree_ = new QTreeWidget(statePage);
     stateTree_->setObjectName("StateTree");
     stateTree_->setHeaderHidden(true);
+    // One line a row: the view lays out thousands of live entries without asking each for
+    // its height.
+    stateTree_->setUniformRowHeights(true);
     sv->addWidget(stateTree_, 1);
     printerLog_ = new QPlainTextEdit(statePage);
     printerLog_->setObjectName("PrinterLog");

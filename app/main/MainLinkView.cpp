@@ -73,6 +73,8 @@ uint32_t Rgb(link::Highlight h) {
 // --- The state overview tree ---
 
 void FrmMerlux::ShowStateTree() {
+    stateRepaint_.Reset();
+    stateChanges_.clear();  // the tree is built anew from the link's state
     stateTree_->clear();
     stateItems_.clear();
     for (const link::StateCategory& c : session_->Link().Live().Tree().Categories()) {
@@ -109,31 +111,59 @@ void FrmMerlux::SkeletonBuilt() { ShowStateTree(); }
 
 void FrmMerlux::EntryAdded(const std::string& category, const std::string& key,
                            const std::string& text, int icon) {
-    QTreeWidgetItem* parent = StateCategoryItem(category);
-    if (!parent) return;
-    // Entries stand sorted by text, at the row the state tree gives them.
+    // Entries stand sorted by text, at the row the state tree gives them now; changes that
+    // wait are applied in their order, so the row still holds then.
     const auto row = session_->Link().Live().Tree().IndexOf(category, key);
-    const int position = row ? static_cast<int>(*row) : parent->childCount();
-    auto* entry = new QTreeWidgetItem;
-    entry->setText(0, QString::fromStdString(text));
-    entry->setData(0, kKeyRole, QString::fromStdString(key));
-    if (icon) entry->setIcon(0, TreeImage(icon));
-    parent->insertChild(std::min(position, parent->childCount()), entry);
-    stateItems_[StateEntryKey(category, key)] = entry;
-    for (QTreeWidgetItem* up = parent; up; up = up->parent()) up->setExpanded(true);
+    ChangeStateTree([=, this] {
+        QTreeWidgetItem* parent = StateCategoryItem(category);
+        if (!parent) return;
+        const int position = row ? static_cast<int>(*row) : parent->childCount();
+        auto* entry = new QTreeWidgetItem;
+        entry->setText(0, QString::fromStdString(text));
+        entry->setData(0, kKeyRole, QString::fromStdString(key));
+        if (icon) entry->setIcon(0, TreeImage(icon));
+        parent->insertChild(std::min(position, parent->childCount()), entry);
+        stateItems_[StateEntryKey(category, key)] = entry;
+        for (QTreeWidgetItem* up = parent; up; up = up->parent()) up->setExpanded(true);
+    });
 }
 
 void FrmMerlux::EntryRemoved(const std::string& category, const std::string& key) {
-    const auto it = stateItems_.find(StateEntryKey(category, key));
-    if (it == stateItems_.end()) return;
-    delete it->second;  // leaves its parent
-    stateItems_.erase(it);
+    ChangeStateTree([=, this] {
+        const auto it = stateItems_.find(StateEntryKey(category, key));
+        if (it == stateItems_.end()) return;
+        delete it->second;  // leaves its parent
+        stateItems_.erase(it);
+    });
 }
 
 void FrmMerlux::CaptionChanged(const std::string& category, const std::string& text) {
-    if (QTreeWidgetItem* item = StateCategoryItem(category)) {
-        item->setText(0, QString::fromStdString(text));
+    auto change = [=, this] {
+        if (QTreeWidgetItem* item = StateCategoryItem(category)) {
+            item->setText(0, QString::fromStdString(text));
+        }
+    };
+    // A caption follows its entry: at once, or after the entries that wait.
+    if (stateChanges_.empty()) {
+        change();
+    } else {
+        stateChanges_.push_back(change);
     }
+}
+
+void FrmMerlux::ChangeStateTree(std::function<void()> change) {
+    if (stateRepaint_.IntervalRunning()) {
+        stateChanges_.push_back(std::move(change));
+    } else {
+        change();
+    }
+    stateRepaint_.Request();
+}
+
+void FrmMerlux::ApplyStateChanges() {
+    std::vector<std::function<void()>> changes;
+    changes.swap(stateChanges_);
+    for (auto& change : changes) change();
 }
 
 // --- Tree colours ---
@@ -181,7 +211,10 @@ void FrmMerlux::LinkStateChanged(link::LinkState s) {
     }
     if (s == link::LinkState::Closed) {
         activityPacer_.Reset();
+        shownActivity_ = 0;
         activityBar_->setValue(0);
+        ApplyStateChanges();
+        stateRepaint_.Reset();
     }
     statusBar()->showMessage(Text(shell::LinkStateText(s)), 3000);
 }
@@ -199,13 +232,12 @@ void FrmMerlux::ControlsSwitchAllAnswer(uint8_t state) {
     }
 }
 
-void FrmMerlux::Activity(int trayPicture, int activityBar) {
-    activityPacer_.Step(trayPicture, activityBar);
-}
+void FrmMerlux::Activity(int, int) { activityPacer_.Request(); }
 
-void FrmMerlux::ShowActivity(int trayPicture, int activityBar) {
-    activityBar_->setValue(activityBar + 1);
-    if (tray_) tray_->setIcon(ActivityIcon(trayPicture));
+void FrmMerlux::ShowActivity() {
+    shownActivity_ = (shownActivity_ + 1) % 30;  // both cycles: ten bar steps, six pictures
+    activityBar_->setValue(shownActivity_ % 10 + 1);
+    if (tray_) tray_->setIcon(ActivityIcon(shownActivity_ % 6));
 }
 
 void FrmMerlux::InitWindowChanged(const link::InitWindowState& st) {

@@ -86,7 +86,10 @@ Tree& FrmMerlux::DataOf(QTreeWidget* widget) {
 
 void FrmMerlux::MarkPaths(QTreeWidget* widget, Tree& tree, const std::vector<NodePath>& paths,
                           uint32_t colour, bool select) {
-    widget->setUpdatesEnabled(false);
+    // Many nodes repaint once at the end; one node (a live event) repaints its row only,
+    // not the whole tree.
+    const bool many = paths.size() > 1;
+    if (many) widget->setUpdatesEnabled(false);
     for (const NodePath& p : paths) {
         if (TreeNode* node = NodeAt(tree, p)) node->background = colour;
         if (QTreeWidgetItem* item = ItemAt(widget, p)) {
@@ -97,7 +100,7 @@ void FrmMerlux::MarkPaths(QTreeWidget* widget, Tree& tree, const std::vector<Nod
             }
         }
     }
-    widget->setUpdatesEnabled(true);
+    if (many) widget->setUpdatesEnabled(true);
 }
 
 void FrmMerlux::ApplyInstallationMarks(const shell::TreeMarks& marks) {

@@ -1,20 +1,29 @@
-// The main window's live view with the maximal installation, offscreen, the panel played
-// straight into the window's link engine (no port): at rest (a poll every 5 ms, as a panel
-// polls) and under a storm of fires on distinct elements. The link's own timers never run
-// (nothing arms a real one); the polls at rest come at the line's real pace, since what is
-// measured there is what a second of waiting costs.
+// The main window online with the maximal installation, offscreen, on the fake session host
+// and a virtual clock: the panel's side of the line is played byte for byte at the line's
+// pace (a poll every 5 ms, a telegram every 20 ms in a storm), the link's timers and the
+// activity indicator's repaint interval run on the virtual clock, and the window gets its
+// turn at the event loop where the program would. What is measured is the main thread's CPU
+// time for that work only: no timer of the bench's own runs, nothing waits for real time.
+//
+//   BM_OnlineAtRest   CPU a second of a quiet line (polls only); core_percent = share of a core
+//   BM_EventStorm     3000 fires, faults and disablements coming on distinct elements;
+//                     the median event, and the events around 100 and 3000 entries standing
+//   BM_FireStorm      1500 fires on distinct elements, the mean event
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <map>
+#include <random>
 
 #include "app/main/FrmMerlux.h"
+#include "base/LangText.h"
 #include "base/Settings.h"
 #include "link/PanelLink.h"
 #include "model/ProgrammingFile.h"
+#include "tests/app/FakeSessionHost.h"
 
 namespace {
 
@@ -22,8 +31,25 @@ using namespace merlux;
 
 const char* const kMaximal = MERLUX_SOURCE_DIR "/examples/maximal.big";
 
-// The panel's element addresses of the maximal installation, as a fire telegram carries
-// them (byte 8 the group counted from the group base, byte 9 the element).
+constexpr int kPollMs = 5;       // a panel polls continually
+constexpr int kTelegramMs = 20;  // 15 bytes at 9600 baud, 8E1, and the answers around them
+constexpr uint8_t kCome = 0x01;  // fire, fault: the event comes
+constexpr uint8_t kGo = 0xFF;    // ... goes
+constexpr uint8_t kOff = 0xFE;   // disablement: switched off
+constexpr uint8_t kOn = 0x02;    // ... on again
+constexpr uint8_t kFire = 0x80;
+constexpr uint8_t kFault = 0x92;
+constexpr uint8_t kDisablement = 0xB2;
+
+double ThreadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+}
+
+// The elements of the maximal installation as a telegram addresses them (byte 8 the group
+// counted from the group base, byte 9 the element), in a fixed shuffled order so that new
+// state rows land anywhere in their category, not always at its end.
 std::vector<std::pair<uint8_t, uint8_t>> ElementAddresses() {
     LoadResult r = OpenProgrammingFile(kMaximal);
     std::vector<std::pair<uint8_t, uint8_t>> out;
@@ -32,20 +58,22 @@ std::vector<std::pair<uint8_t, uint8_t>> ElementAddresses() {
     for (const Element& e : m.elements) {
         if (e.groupRaw == 0) continue;
         const long b8 = static_cast<long>(e.groupNumber) - m.header.groupBase + 1;
-        if (b8 < 1 || b8 > 255 || e.number < 1 || e.number > 255) continue;
+        // Element disablements address elements 1 to 127.
+        if (b8 < 1 || b8 > 255 || e.number < 1 || e.number > 127) continue;
         out.emplace_back(static_cast<uint8_t>(b8), static_cast<uint8_t>(e.number));
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    std::shuffle(out.begin(), out.end(), std::mt19937(19));
     return out;
 }
 
-link::Bytes FireTelegram(uint8_t code, std::pair<uint8_t, uint8_t> address, uint8_t state,
-                         uint8_t seq) {
+link::Bytes EventTelegram(uint8_t code, std::pair<uint8_t, uint8_t> address, uint8_t state,
+                          uint8_t seq) {
     link::Bytes t(15, 0);
-    t[0] = 0x0F;
-    t[1] = 0x10;
-    t[2] = 0x50;
+    t[0] = link::kMidLength;
+    t[1] = link::kToPcConfirm;  // the PC confirms it with a telegram of its own
+    t[2] = link::kPanelCpu;
     t[3] = 2;
     t[4] = seq;
     t[6] = code;
@@ -56,108 +84,287 @@ link::Bytes FireTelegram(uint8_t code, std::pair<uint8_t, uint8_t> address, uint
     return t;
 }
 
-// The window with the maximal file open, its link fed as the panel would.
+// The fake host on a virtual clock: the link's timers fall due as virtual time passes (the
+// watchdog repeats, as the serial host's does), and what the PC writes is only looked at,
+// the way the panel would, for its wish to send.
+class VirtualLine : public test::FakeSessionHost {
+  public:
+    int64_t now = 0;
+
+    void StartTimer(link::LinkTimer t, int ms) override { due_[t] = {now + ms, ms}; }
+    void StopTimer(link::LinkTimer t) override { due_.erase(t); }
+    void Write(std::span<const uint8_t> bytes) override {
+        if (bytes.size() == 1) pcWantsLine_ = bytes[0] == link::kWantLine;
+    }
+    // Virtual time passes up to `until`; the timers due by then fire in their order.
+    void AdvanceTo(int64_t until) {
+        for (;;) {
+            auto next = std::min_element(due_.begin(), due_.end(), [](auto& a, auto& b) {
+                return a.second.at < b.second.at;
+            });
+            if (next == due_.end() || next->second.at > until) break;
+            const link::LinkTimer t = next->first;
+            now = next->second.at;
+            if (t == link::LinkTimer::Watchdog) {
+                next->second.at += next->second.period;
+            } else {
+                due_.erase(next);
+            }
+            Fire(t);
+        }
+        now = until;
+    }
+    // One poll slot of the panel: it grants the line the PC asked for (and acknowledges the
+    // telegram that follows), or polls.
+    void PollSlot() {
+        if (pcWantsLine_) {
+            pcWantsLine_ = false;
+            Feed({link::kGrant});
+            Feed({link::kAck});
+        } else {
+            Feed({link::kPoll});
+        }
+    }
+    // The panel sends a telegram: it asks for the line, the PC grants it, the telegram
+    // arrives in one batch as the serial port delivers it.
+    void PanelTelegram(const link::Bytes& t) {
+        Feed({link::kWantLine});
+        Feed(t);
+    }
+
+  private:
+    struct Due {
+        int64_t at;
+        int period;
+    };
+    std::map<link::LinkTimer, Due> due_;
+    bool pcWantsLine_ = false;
+};
+
+// The window with the maximal file open, connected through the virtual line and online.
 struct Online {
     MemorySettingsStore store;
     AppSettings settings{store};
+    VirtualLine* line = nullptr;
     std::unique_ptr<FrmMerlux> window;
+    // The window's paced repaints with the virtual time their interval ends (-1: idle).
+    std::vector<std::pair<RepaintPacer*, int64_t>> pacers;
     uint8_t seq = 1;
 
     Online() {
-        window = std::make_unique<FrmMerlux>(settings);
+        auto host = std::make_unique<VirtualLine>();
+        line = host.get();
+        window = std::make_unique<FrmMerlux>(settings, std::move(host));
         window->resize(1600, 1000);
         window->show();
-        if (!window->OpenFile(kMaximal)) window.reset();
-        QApplication::processEvents();
+        if (!window->OpenFile(kMaximal)) {
+            window.reset();
+            return;
+        }
+        for (RepaintPacer* p : window->Pacers()) {
+            p->TickByHand();
+            pacers.emplace_back(p, -1);
+        }
+        window->ConnectButton();
+        line->PlayHandshake();
+        Turn();
+        if (!window->Session().PanelOnline()) window.reset();
     }
-    link::PanelLink* Link() const { return window ? window->Link() : nullptr; }
-    bool Ready() const { return Link() != nullptr; }
-    void Feed(const link::Bytes& bytes) { Link()->BytesReceived(bytes); }
-    // One telegram from the panel as the line carries it: a few polls (the line's ~17 ms
-    // between telegrams), the panel's claim of the line, the telegram; then the window
-    // gets its turn at the event loop.
-    void Event(uint8_t code, std::pair<uint8_t, uint8_t> address, uint8_t state) {
-        Feed({link::kPoll, link::kPoll, link::kPoll});
-        Link()->DispatchTelegram(FireTelegram(code, address, state, seq++));
+    bool Ready() const { return window != nullptr; }
+
+    // A repaint interval that began is put on the virtual clock; true if one began.
+    bool Sync() {
+        bool began = false;
+        for (auto& [pacer, end] : pacers) {
+            if (!pacer->IntervalRunning()) {
+                end = -1;
+            } else if (end < 0) {
+                end = line->now + pacer->IntervalMs();
+                began = true;
+            }
+        }
+        return began;
+    }
+    // The window's turn at the event loop (what it posted: repaints, layouts).
+    void Turn() {
         QApplication::processEvents();
+        Sync();
+    }
+    // Virtual time passes to `until`: the link's timers and the repaint intervals' ends fall
+    // due in their order, the window gets its turn after each interval's end.
+    void AdvanceTo(int64_t until) {
+        for (;;) {
+            auto next = pacers.end();
+            for (auto it = pacers.begin(); it != pacers.end(); ++it) {
+                if (it->second >= 0 && it->second <= until &&
+                    (next == pacers.end() || it->second < next->second)) {
+                    next = it;
+                }
+            }
+            if (next == pacers.end()) break;
+            line->AdvanceTo(next->second);
+            next->second = -1;
+            next->first->Tick();
+            Turn();
+        }
+        line->AdvanceTo(until);
+    }
+    void Poll() {
+        AdvanceTo(line->now + kPollMs);
+        line->PollSlot();
+        if (Sync()) Turn();  // a repaint shows at once
+    }
+    // Polls until every repaint interval has ended: what waited is shown.
+    void Settle() {
+        for (int i = 0; i < 100; ++i) Poll();
+    }
+    // One live event: the panel's telegram, the window's turn, then the rest of the line's
+    // time for it in poll slots (the first carries the PC's confirmation).
+    void Event(uint8_t code, std::pair<uint8_t, uint8_t> address, uint8_t state) {
+        AdvanceTo(line->now + kTelegramMs - 3 * kPollMs);
+        line->PanelTelegram(EventTelegram(code, address, state, seq++));
+        Turn();
+        for (int i = 0; i < 3; ++i) Poll();
     }
 };
 
-// One second of a quiet line: a poll every 5 ms, the window at the event loop in between.
+// One virtual second of a quiet line a repetition: 200 polls and what they bring about.
 void BM_OnlineAtRest(benchmark::State& state) {
     Online online;
     if (!online.Ready()) {
         state.SkipWithError("the window did not come online");
         return;
     }
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&poll, &QTimer::timeout, [&] { online.Feed({link::kPoll}); });
-    for (auto _ : state) {
-        QEventLoop loop;
-        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-        poll.start(5);
-        loop.exec();
-        poll.stop();
-    }
-    // An iteration is one second: its CPU time in ms, divided by 10, is the share of a core
-    // in percent.
-}
-BENCHMARK(BM_OnlineAtRest)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+    for (int i = 0; i < 200; ++i) online.Poll();  // settle: the first repaints are done
 
-// The storm: 1500 fires on distinct elements come (timed), then go again (untimed).
-void BM_FireStorm(benchmark::State& state) {
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuNs();
+        for (int i = 0; i < 1000 / kPollMs; ++i) online.Poll();
+        cpu += ThreadCpuNs() - start;
+    }
+    if (!online.window->Session().PanelOnline()) state.SkipWithError("the link went offline");
+    const double msPerSecond = cpu / 1e6 / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_s"] = msPerSecond;
+    state.counters["core_percent"] = msPerSecond / 10.0;
+}
+BENCHMARK(BM_OnlineAtRest)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The state tree's rows, categories and entries.
+int StateRows(QTreeWidget* tree) {
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) ++rows;
+    return rows;
+}
+
+struct StormEvent {
+    uint8_t code, come, go;
+};
+constexpr StormEvent kStormKinds[] = {
+    {kFire, kCome, kGo}, {kFault, kCome, kGo}, {kDisablement, kOff, kOn}};
+
+// 3000 events come (each timed on its own), then go again (untimed).
+void BM_EventStorm(benchmark::State& state) {
+    constexpr size_t kEvents = 3000;
     Online online;
     const auto addresses = ElementAddresses();
-    if (!online.Ready() || addresses.size() < 1500) {
-        state.SkipWithError("no online window");
-        return;
-    }
-    for (auto _ : state) {
-        for (size_t i = 0; i < 1500; ++i) online.Event(0x80, addresses[i], 0x01);
-        state.PauseTiming();
-        // Every fire is a row under its category (1500 rows and the 18 categories).
-        int rows = 0;
-        for (QTreeWidgetItemIterator it(online.window->StateTreeView()); *it; ++it) ++rows;
-        if (rows != 1518) state.SkipWithError("the fires did not reach the state tree");
-        for (size_t i = 0; i < 1500; ++i) online.Event(0x86, addresses[i], 0xFF);
-        state.ResumeTiming();
-    }
-    state.counters["per_event"] =
-        benchmark::Counter(1500.0 * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_FireStorm)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// One fire coming and going with range(0) fires standing: the cost per event must not
-// grow with the state tree.
-void BM_LiveEventWithStanding(benchmark::State& state) {
-    Online online;
-    const auto addresses = ElementAddresses();
-    const auto standing = static_cast<size_t>(state.range(0));
-    if (!online.Ready() || addresses.size() < standing + 20) {
+    if (!online.Ready() || addresses.size() < kEvents) {
         state.SkipWithError("no online window or too few elements");
         return;
     }
-    for (size_t i = 0; i < standing; ++i) online.Event(0x80, addresses[i], 0x01);
-    const size_t pool = std::min<size_t>(100, addresses.size() - standing);
-    size_t next = 0;
+    if (state.range(0)) online.window->ShowStateOverview();
+    QTreeWidget* tree = online.window->StateTreeView();
+    const int emptyRows = StateRows(tree);
+    std::vector<double> all, near100, near3000;
     for (auto _ : state) {
-        const auto address = addresses[standing + next++ % pool];
-        online.Event(0x80, address, 0x01);
-        online.Event(0x86, address, 0xFF);
+        for (size_t i = 0; i < kEvents; ++i) {
+            const StormEvent& k = kStormKinds[i % 3];
+            const double start = ThreadCpuNs();
+            online.Event(k.code, addresses[i], k.come);
+            const double us = (ThreadCpuNs() - start) / 1e3;
+            all.push_back(us);
+            if (i >= 50 && i < 150) near100.push_back(us);
+            if (i >= kEvents - 100) near3000.push_back(us);
+        }
+        // The changes that waited for the state overview's last repaint belong to the last
+        // event.
+        const double start = ThreadCpuNs();
+        online.Settle();
+        const double us = (ThreadCpuNs() - start) / 1e3;
+        all.back() += us;
+        near3000.back() += us;
+        state.PauseTiming();
+        const bool arrived = StateRows(tree) == emptyRows + static_cast<int>(kEvents);
+        for (size_t i = 0; i < kEvents; ++i) {
+            const StormEvent& k = kStormKinds[i % 3];
+            online.Event(k.code, addresses[i], k.go);
+        }
+        online.Settle();
+        state.ResumeTiming();
+        if (!arrived) {
+            state.SkipWithError("the events did not all reach the state tree");
+            break;
+        }
     }
-    state.counters["per_event"] =
-        benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The windows' means carry their share of the paced repaints.
+    const double at100 = Mean(near100), at3000 = Mean(near3000);
+    state.counters["median_us"] = Median(all);
+    state.counters["mean_us"] = Mean(all);
+    state.counters["at100_us"] = at100;
+    state.counters["at3000_us"] = at3000;
+    state.counters["growth"] = at100 > 0 ? at3000 / at100 : 0;
 }
-BENCHMARK(BM_LiveEventWithStanding)->Arg(100)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventStorm)
+    ->ArgName("state_overview")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// 1500 fires on distinct elements come; CPU per event, the mean.
+void BM_FireStorm(benchmark::State& state) {
+    constexpr size_t kFires = 1500;
+    Online online;
+    const auto addresses = ElementAddresses();
+    if (!online.Ready() || addresses.size() < kFires) {
+        state.SkipWithError("no online window");
+        return;
+    }
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuNs();
+        for (size_t i = 0; i < kFires; ++i) online.Event(kFire, addresses[i], kCome);
+        online.Settle();
+        cpu += ThreadCpuNs() - start;
+        state.PauseTiming();
+        for (size_t i = 0; i < kFires; ++i) online.Event(kFire, addresses[i], kGo);
+        online.Settle();
+        state.ResumeTiming();
+    }
+    state.counters["per_event_us"] =
+        cpu / 1e3 / (static_cast<double>(kFires) * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FireStorm)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The German texts, as the program runs with them.
+    LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

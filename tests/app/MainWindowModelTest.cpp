@@ -291,7 +291,8 @@ TEST_F(MainWindowWithFile, PdfDocumentationIsWrittenOrRefusedWithText1135) {
 }
 
 // The activity bar steps while polls arrive: a step shows at once, a burst within the
-// repaint interval only when the interval ends, as its latest step.
+// repaint interval only when the interval ends, one step on (20 polls would bring the bar
+// back to the step it shows).
 TEST_F(MainWindowWithFile, ActivityBarStepsWhilePollsArrive) {
     auto* bar = window_->findChild<QProgressBar*>("Activity");
     ASSERT_TRUE(bar);
