@@ -1,5 +1,6 @@
 #include "app/RibbonBar.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,14 @@
 #include "shell/Ribbon.h"
 
 namespace merlux {
+
+namespace {
+constexpr int kMaxRows = 3;
+// The last file's path is shortened in the middle beyond this width (the tooltip has it
+// whole), so that a deep folder does not push the other commands off the bar.
+constexpr int kLastFileWidth = 320;
+}  // namespace
+
 RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
@@ -33,10 +42,14 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
         auto* page = new QWidget(tabs_);
         auto* row = new QHBoxLayout(page);
         row->setContentsMargins(4, 2, 4, 2);
+        std::vector<GroupButtons> groups;
         for (const shell::RibbonGroup& group : tab.groups) {
             auto* frame = new QGroupBox(page);
-            auto* buttons = new QHBoxLayout(frame);
+            auto* buttons = new QGridLayout(frame);
             buttons->setContentsMargins(4, 2, 4, 2);
+            buttons->setHorizontalSpacing(2);
+            buttons->setVerticalSpacing(0);
+            groups.push_back({frame, {}});
             QMenu* menu = nullptr;
             if (group.captionText != 0) {
                 groupFrames_.push_back({frame, group.captionText});
@@ -47,11 +60,12 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
                 auto* b = new QToolButton(frame);
                 b->setToolButtonStyle(Qt::ToolButtonTextOnly);
                 b->setAutoRaise(true);
+                b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
                 b->setProperty("commandId", c.id);
                 b->setProperty("captionText", c.captionText);
                 connect(b, &QToolButton::clicked, this,
                         [this, id = c.id] { emit commandTriggered(id); });
-                buttons->addWidget(b);
+                groups.back().buttons.push_back(b);
                 buttons_[c.id] = b;
                 if (menu) {
                     QAction* a = menu->addAction(QString());
@@ -63,11 +77,40 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
             row->addWidget(frame);
         }
         row->addStretch(1);
+        pages_.push_back(std::move(groups));
         tabs_->addTab(page, QString());
         tabs_->widget(tabs_->count() - 1)->setProperty("captionText", tab.captionText);
     }
     SetLastFile(QString());
     ApplyTexts();
+    Arrange(arrangedWidth_);
+}
+
+void RibbonBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangedWidth_ = tabs_->width();
+    Arrange(arrangedWidth_);
+}
+
+void RibbonBar::Arrange(int width) {
+    for (size_t p = 0; p < pages_.size(); ++p) {
+        QWidget* page = tabs_->widget(static_cast<int>(p));
+        for (int rows = 1; rows <= kMaxRows; ++rows) {
+            for (GroupButtons& g : pages_[p]) {
+                auto* grid = static_cast<QGridLayout*>(g.frame->layout());
+                int shown = 0;
+                for (QToolButton* b : g.buttons) {
+                    grid->removeWidget(b);
+                    // A hidden button (no last file) takes no cell.
+                    const int at = b->isVisibleTo(g.frame) ? shown++ : shown;
+                    grid->addWidget(b, at % rows, at / rows, Qt::AlignLeft);
+                }
+                grid->activate();
+            }
+            page->layout()->activate();
+            if (page->minimumSizeHint().width() <= width) break;
+        }
+    }
 }
 
 void RibbonBar::ApplyTexts() {
@@ -79,7 +122,7 @@ void RibbonBar::ApplyTexts() {
     }
     for (auto& [id, b] : buttons_) {
         const int caption = b->property("captionText").toInt();
-        b->setText(id == shell::cmd::kLastFile ? lastFile_ : Text(caption));
+        if (id != shell::cmd::kLastFile) b->setText(Text(caption));
     }
     for (auto& [caption, menu] : groupMenus_) {
         for (QAction* a : menu->actions()) a->setText(Text(a->property("captionText").toInt()));
@@ -90,9 +133,10 @@ void RibbonBar::ApplyTexts() {
 void RibbonBar::SetLastFile(const QString& path) {
     lastFile_ = path;
     if (QToolButton* b = CommandButton(shell::cmd::kLastFile)) {
-        b->setText(path);
+        b->setText(b->fontMetrics().elidedText(path, Qt::ElideMiddle, kLastFileWidth));
         b->setToolTip(path);
         b->setVisible(!path.isEmpty());
+        Arrange(arrangedWidth_);
     }
 }
 

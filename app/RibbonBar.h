@@ -1,11 +1,13 @@
 // The command bar at the top of the main window: an application menu with the exit
-// command and the five tabs of command groups, built from the shell's command table.
+// command and the five tabs of command groups, built from the shell's command table. A
+// group stacks its buttons in up to three rows when one row does not fit the width.
 #pragma once
 
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
 #include <map>
+#include <vector>
 
 namespace merlux {
 
@@ -25,7 +27,18 @@ class RibbonBar : public QWidget {
   signals:
     void commandTriggered(int id);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // Lays each page's buttons out in the fewest rows (1 to 3) that fit `width`.
+    void Arrange(int width);
+    struct GroupButtons {
+        QWidget* frame;
+        std::vector<QToolButton*> buttons;
+    };
+    std::vector<std::vector<GroupButtons>> pages_;  // per tab, its groups
+    int arrangedWidth_ = QWIDGETSIZE_MAX;
     QTabWidget* tabs_;
     QToolButton* appButton_;
     std::map<int, QToolButton*> buttons_;

@@ -73,6 +73,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     // Re-reads every caption from the language table, each on its own.
     void ApplyTexts();
     void ShowNodePath(const QString& path);
+    // Sizes the view areas to the window (a resize does it 50 ms later).
+    void Relayout();
     // Enables the buttons and menu entries as the link's state says.
     void ApplyLinkButtons(const shell::LinkButtons& buttons);
     shell::ShellState State() const { return state_; }
@@ -175,7 +177,6 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     QWidget* BuildErrorListingPanel();
     QWidget* BuildElementOverview();
     void BuildStatusBar();
-    void Relayout();
     void ShareFramedTreesHeight();
     void UpdateTabWidths();
     void ShowMessage(const QString& text);

@@ -124,13 +124,9 @@ void FrmMerlux::BuildLayout() {
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->addWidget(BuildRightArea(), 1);
-    // On a small screen the information panel scrolls rather than squeezing its fields.
-    auto* infoScroll = new QScrollArea(right);
-    infoScroll->setWidget(BuildInfoPanel());
-    infoScroll->setWidgetResizable(true);
-    infoScroll->setFrameShape(QFrame::NoFrame);
-    infoScroll->setMinimumHeight(Twips(2400));
-    rightColumn->addWidget(infoScroll);
+    // The information panel shows whole (its search box and switch-all buttons must not
+    // scroll away); the group tree above takes what height is left.
+    rightColumn->addWidget(BuildInfoPanel());
     rightColumn->addWidget(BuildElementOverview());
     splitter_->addWidget(right);
     splitter_->setStretchFactor(0, 1);
@@ -354,7 +350,10 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     auto* panel = new QGroupBox(installationPage_);
     panel->setObjectName("InfoPanel");
     auto* g = new QGridLayout(panel);
-    auto label = [&](QLabel*& l, int text, int row, const char* name) {
+    // Tight rows: on a 768-pixel screen the panel shows whole beside a usable group tree.
+    g->setContentsMargins(6, 4, 6, 4);
+    g->setVerticalSpacing(2);
+    auto label = [&](QLabel*& l, int text, int row, const char* name, int span = 4) {
         l = new QLabel(panel);
         l->setObjectName(name);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -362,7 +361,7 @@ QWidget* FrmMerlux::BuildInfoPanel() {
         // widening the panel.
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         Caption(l, text, [l](const QString& t) { l->setText(t); });
-        g->addWidget(l, row, 0, 1, 4);
+        g->addWidget(l, row, 0, 1, span);
     };
     label(projectLabel_, 61, 0, "ProjectLabel");
     nameField_ = new QLineEdit(panel);
@@ -372,11 +371,16 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     label(fileLabel_, 83, 3, "FileName");
     label(fileDateLabel_, 63, 4, "FileDate");
     label(modifiedLabel_, 64, 5, "FileModified");
-    label(freeGroupsLabel_, 65, 6, "FreeGroupsLabel");
+    label(freeGroupsLabel_, 65, 6, "FreeGroupsLabel", 2);
+    freeGroups_ = new QComboBox(panel);
+    freeGroups_->setObjectName("FreeGroups");
+    g->addWidget(freeGroups_, 6, 2, 1, 2);
 
     infoPanelButton_ = new QPushButton(panel);
     allControlsOff_ = new QPushButton(panel);
     allAlarmsOff_ = new QPushButton(panel);
+    allControlsOff_->setObjectName("AlleSteuerungenAb");
+    allAlarmsOff_->setObjectName("AlleAlarmierungenAb");
     Caption(infoPanelButton_, 73, [this](const QString& t) { infoPanelButton_->setText(t); });
     Caption(allControlsOff_, 59, [this](const QString& t) { allControlsOff_->setText(t); });
     Caption(allAlarmsOff_, 60, [this](const QString& t) { allAlarmsOff_->setText(t); });
@@ -413,18 +417,20 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     auto* search = new QPushButton(panel);
     search->setObjectName("Suchen");
     Caption(search, 72, [search](const QString& t) { search->setText(t); });
-    g->addWidget(mg, 11, 0);
-    g->addWidget(searchGroup_, 11, 1);
-    g->addWidget(melder, 11, 2);
-    g->addWidget(searchElement_, 11, 3);
-    g->addWidget(search, 12, 0, 1, 4);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(mg);
+    searchRow->addWidget(searchGroup_);
+    searchRow->addWidget(melder);
+    searchRow->addWidget(searchElement_);
+    searchRow->addWidget(search, 1);
+    g->addLayout(searchRow, 11, 0, 1, 4);
     // A damaged or foreign file still opens; this says so in plain words.
     fileOddity_ = new QLabel(panel);
     fileOddity_->setObjectName("FileOddity");
     fileOddity_->setWordWrap(true);
     fileOddity_->setStyleSheet("QLabel { color: #b00000; font-weight: bold; }");
     fileOddity_->hide();
-    g->addWidget(fileOddity_, 13, 0, 1, 4);
+    g->addWidget(fileOddity_, 12, 0, 1, 4);
     connect(search, &QPushButton::clicked, this, [this] {
         const FindElementResult found =
             FindElement(trees_.installation, state_.fileLoaded, searchGroup_->text().toStdString(),
@@ -583,22 +589,19 @@ QWidget* FrmMerlux::BuildElementOverview() {
             installationTree_->setUpdatesEnabled(true);
         });
     }
-    auto counter = [&](QLabel*& l, const char* name, int row) {
+    auto counter = [&](QLabel*& l, const char* name, int row, int column) {
         l = new QLabel(panel);
         l->setObjectName(name);
-        g->addWidget(l, row, 0, 1, 12);
+        g->addWidget(l, row, column, 1, 6);
     };
-    counter(usedGroupsLabel_, "UsedGroups", 3);
-    counter(totalLabel_, "ElementTotal", 4);
-    counter(linksLabel_, "LinkCount", 5);
-    counter(ungroupedLabel_, "Ungrouped", 6);
+    counter(usedGroupsLabel_, "UsedGroups", 3, 0);
+    counter(totalLabel_, "ElementTotal", 3, 6);
+    counter(linksLabel_, "LinkCount", 4, 0);
+    counter(ungroupedLabel_, "Ungrouped", 4, 6);
     Caption(usedGroupsLabel_, 69, [this](const QString& t) { usedGroupsLabel_->setText(t); });
     Caption(totalLabel_, 84, [this](const QString& t) { totalLabel_->setText(t); });
     Caption(linksLabel_, 70, [this](const QString& t) { linksLabel_->setText(t); });
     Caption(ungroupedLabel_, 71, [this](const QString& t) { ungroupedLabel_->setText(t); });
-    freeGroups_ = new QComboBox(panel);
-    freeGroups_->setObjectName("FreeGroups");
-    g->addWidget(freeGroups_, 7, 0, 1, 12);
     return panel;
 }
 
@@ -656,7 +659,13 @@ void FrmMerlux::resizeEvent(QResizeEvent* event) {
 void FrmMerlux::Relayout() {
     // The left view area is 6600 twips narrower than the page; after the side buttons and
     // the splitter the right area keeps the rest.
-    const int right = Twips(kRightAreaTwips);
+    // The right area is wider where its tab captions or panels need it (a larger font).
+    QWidget* rightArea = splitter_->widget(1);
+    int right = std::max(Twips(kRightAreaTwips), rightArea->minimumSizeHint().width());
+    const QFontMetrics metrics = rightTabs_->tabBar()->fontMetrics();
+    for (int i = 0; i < rightTabs_->count(); ++i) {
+        right = std::max(right, 2 * (metrics.horizontalAdvance(rightTabs_->tabText(i)) + 24));
+    }
     splitter_->setSizes(
         {std::max(100, splitter_->width() - right - splitter_->handleWidth()), right});
     UpdateTabWidths();

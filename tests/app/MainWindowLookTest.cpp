@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 
 #include "FakeSessionHost.h"
 #include "app/MessageSink.h"
+#include "app/RibbonBar.h"
 #include "app/main/FrmMerlux.h"
 #include "base/LangText.h"
 #include "shell/TreeRules.h"
@@ -72,6 +74,77 @@ TEST_F(MainWindowLook, StateColoursStayReadableAndVisibleWhenSelected) {
     // Right of the text, inside the frame: the node's own blue, not the selection colour.
     const QPoint inside(std::min(rect.right(), shot.width() - 1) - 6, rect.center().y());
     EXPECT_EQ(shot.pixelColor(inside), QColor(0, 0, 255));
+}
+
+// Every part of the widget lies inside the window and none of it is clipped by a parent.
+::testing::AssertionResult WhollyShown(QWidget* w, QWidget* window) {
+    if (!w) return ::testing::AssertionFailure() << "missing";
+    const QString name =
+        w->objectName().isEmpty() ? w->property("text").toString() : w->objectName();
+    if (!w->isVisible()) return ::testing::AssertionFailure() << qPrintable(name) << " hidden";
+    const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+    if (!window->rect().contains(inWindow) || w->visibleRegion() != QRegion(w->rect())) {
+        return ::testing::AssertionFailure()
+               << qPrintable(name) << " cut: " << inWindow.x() << "," << inWindow.y() << " "
+               << inWindow.width() << "x" << inWindow.height();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A caption fits when its text is no wider than the space the style leaves for it.
+::testing::AssertionResult CaptionFits(QAbstractButton* b) {
+    const int text = b->fontMetrics().horizontalAdvance(b->text());
+    if (b->width() >= b->sizeHint().width() && text <= b->width()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "\"" << qPrintable(b->text()) << "\" needs "
+                                         << b->sizeHint().width() << " px, has " << b->width();
+}
+
+// From a service laptop's 1366 x 768 up: no ribbon caption cut, the search box and the
+// switch-all buttons in sight without scrolling, the right tabs' captions whole.
+TEST_F(MainWindowLook, TheWindowFitsFrom1366x768Up) {
+    settings_.SetLastFile(
+        "/home/techniker/Kunden/Krankenhaus Suedstadt/Anlage 2026/"
+        "Programmierung/volmar3000_stand_2026_12_01.big");
+    for (const QSize size : {QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        FrmMerlux window(settings_);
+        window.resize(size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.Relayout();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_EQ(window.size(), size);
+
+        auto* ribbonTabs = window.Ribbon()->findChild<QTabWidget*>();
+        ASSERT_TRUE(ribbonTabs);
+        for (int t = 0; t < ribbonTabs->count(); ++t) {
+            ribbonTabs->setCurrentIndex(t);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (QToolButton* b : ribbonTabs->widget(t)->findChildren<QToolButton*>()) {
+                if (!b->isVisibleTo(&window)) continue;
+                EXPECT_TRUE(CaptionFits(b));
+                EXPECT_TRUE(WhollyShown(b, &window));
+            }
+        }
+        for (const char* name : {"SearchGroup", "SearchElement", "Suchen", "AlleSteuerungenAb",
+                                 "AlleAlarmierungenAb", "FreeGroups"}) {
+            EXPECT_TRUE(WhollyShown(window.findChild<QWidget*>(name), &window));
+        }
+        for (const char* name : {"Suchen", "AlleSteuerungenAb", "AlleAlarmierungenAb"}) {
+            EXPECT_TRUE(CaptionFits(window.findChild<QPushButton*>(name)));
+        }
+        auto* rightTabs = window.findChild<QTabWidget*>("RightTabs");
+        for (int t = 0; t < rightTabs->count(); ++t) {
+            const QString caption = rightTabs->tabText(t);
+            EXPECT_LE(rightTabs->tabBar()->fontMetrics().horizontalAdvance(caption),
+                      rightTabs->tabBar()->tabRect(t).width() - 16)
+                << qPrintable(caption);
+        }
+        // The group tree keeps room for several rows.
+        EXPECT_GE(window.GroupTree()->viewport()->height(), 8 * window.fontMetrics().height());
+    }
 }
 
 }  // namespace
