@@ -6,12 +6,16 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include "FakeSessionHost.h"
 #include "app/MessageSink.h"
 #include "app/RibbonBar.h"
+#include "app/TreeView.h"
 #include "app/main/FrmMerlux.h"
 #include "base/LangText.h"
+#include "link/PanelLink.h"
+#include "link/StateTree.h"
 #include "shell/TreeRules.h"
 #include "tests/support/LangTextsGuard.h"
 
@@ -49,6 +53,57 @@ TEST_F(MainWindowLook, TheStatusLineNamesTheLinksStateInGerman) {
     EXPECT_EQ(StatusLine(), "Verbindung wird getrennt");
     host_->Fire(link::LinkTimer::Disconnect);
     EXPECT_EQ(StatusLine(), "Verbindung getrennt");
+}
+
+// A storm of live events: the first fire shows in the state overview at once, those within
+// the repaint interval after it wait and come together at its end, each at the row the
+// link's state gives it, also when fires go again in between.
+TEST_F(MainWindowLook, AStormReachesTheStateOverviewInOneRepaintInTheLinksOrder) {
+    window_->ConnectButton();
+    host_->PlayHandshake();
+    uint8_t seq = 1;
+    auto fire = [&](uint8_t group, uint8_t element, uint8_t state) {
+        link::Bytes t(15, 0);
+        t[0] = link::kMidLength;
+        t[1] = link::kPanelCpu;
+        t[2] = link::kPanelCpu;
+        t[3] = 2;
+        t[4] = seq++;
+        t[6] = 0x80;
+        t[7] = group;
+        t[8] = element;
+        t[9] = state;
+        link::SetChecksum(t);
+        host_->Feed(t);
+    };
+    auto shown = [&] {
+        std::vector<std::string> keys;
+        for (QTreeWidgetItemIterator it(window_->StateTreeView()); *it; ++it) {
+            if ((*it)->data(0, kKeyRole).toString() != link::category::kFires) continue;
+            for (int i = 0; i < (*it)->childCount(); ++i) {
+                keys.push_back((*it)->child(i)->data(0, kKeyRole).toString().toStdString());
+            }
+        }
+        return keys;
+    };
+    auto held = [&] {
+        std::vector<std::string> keys;
+        for (const link::StateCategory& c : window_->Session().Link().Live().Tree().Categories()) {
+            if (c.key != link::category::kFires) continue;
+            for (const link::StateEntry& e : c.entries) keys.push_back(e.key);
+        }
+        return keys;
+    };
+    fire(1, 5, 0x01);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown(), held());
+    for (uint8_t e : {9, 3, 7, 1}) fire(1, e, 0x01);
+    fire(1, 5, 0xFF);
+    fire(2, 2, 0x01);
+    fire(1, 7, 0xFF);
+    EXPECT_EQ(shown().size(), 1u);  // within the interval: still the first picture
+    ASSERT_EQ(held().size(), 4u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == held(); }, 5000));
 }
 
 // Pure blue (switched off) and red carry white text; a selected node keeps its colour.

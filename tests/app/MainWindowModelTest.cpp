@@ -306,7 +306,7 @@ TEST_F(MainWindowWithFile, ActivityBarStepsWhilePollsArrive) {
     ASSERT_NE(shown, before);
     link->BytesReceived(std::vector<uint8_t>(20, link::kPoll));
     EXPECT_EQ(bar->value(), shown);  // no event loop ran: still the first step
-    QTRY_VERIFY_WITH_TIMEOUT(bar->value() != shown, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() != shown; }, 5000));
 }
 
 }  // namespace
