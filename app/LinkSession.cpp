@@ -7,9 +7,34 @@
 
 namespace merlux {
 
+class LinkSession::CurrentInstallation : public link::Installation {
+  public:
+    std::unique_ptr<link::Installation> current = std::make_unique<link::FixedInstallation>();
+
+    int GroupBase() const override { return current->GroupBase(); }
+    int ControlBase() const override { return current->ControlBase(); }
+    int AlarmBase() const override { return current->AlarmBase(); }
+    std::string LoadedFilePath() const override { return current->LoadedFilePath(); }
+    std::string ControlText(int index) const override { return current->ControlText(index); }
+    std::string AlarmText(int index) const override { return current->AlarmText(index); }
+    int ControlType(int index) const override { return current->ControlType(index); }
+    std::optional<std::string> GroupNodeKey(int groupIndex) const override {
+        return current->GroupNodeKey(groupIndex);
+    }
+    std::optional<std::string> ElementNodeKey(int shownGroup, int element) const override {
+        return current->ElementNodeKey(shownGroup, element);
+    }
+    std::optional<std::string> ControlNodeKey(int index) const override {
+        return current->ControlNodeKey(index);
+    }
+    std::optional<std::string> AlarmNodeKey(int index) const override {
+        return current->AlarmNodeKey(index);
+    }
+};
+
 LinkSession::LinkSession(std::unique_ptr<SessionHost> host, QObject* parent)
     : QObject(parent), host_(std::move(host)) {
-    facts_ = std::make_unique<link::FixedInstallation>();
+    facts_ = std::make_unique<CurrentInstallation>();
     link_ = std::make_unique<link::PanelLink>(*host_, *facts_);
     host_->SetEngine(link_.get());
     link_->Subscribe(this);
@@ -22,13 +47,16 @@ LinkSession::~LinkSession() {
 }
 
 void LinkSession::Rebuild(const Installation& model, const OverviewTrees& trees) {
-    if (link_->PortOpen()) link_->CloseLink();
+    facts_->current = std::make_unique<link::ModelInstallation>(model, trees);
+    if (link_->PortOpen()) {
+        // The panel's live state is rebuilt as the new file's: empty, nothing coloured.
+        link_->Live().BuildStateSkeleton();
+        link_->Live().ResetColours();
+        return;
+    }
     services_.Attach(nullptr);
     host_->SetEngine(nullptr);
-    auto facts = std::make_unique<link::ModelInstallation>(model, trees);
-    auto next = std::make_unique<link::PanelLink>(*host_, *facts);
-    link_ = std::move(next);
-    facts_ = std::move(facts);
+    link_ = std::make_unique<link::PanelLink>(*host_, *facts_);
     host_->SetEngine(link_.get());
     link_->Subscribe(this);
     for (link::LinkObserver* o : observers_) link_->Subscribe(o);

@@ -27,8 +27,10 @@ class LinkSession : public QObject, private link::LinkObserver {
     explicit LinkSession(std::unique_ptr<SessionHost> host, QObject* parent = nullptr);
     ~LinkSession() override;
 
-    // A new link over this installation (called while the port is closed: a file loads
-    // only then). The model and trees must outlive the link or the next Rebuild.
+    // The link over this installation. With the port closed a new link; with the port open
+    // (a file opened while connected) the same link goes on over the new installation, its
+    // state tree rebuilt empty and its colours reset. The model and trees must outlive the
+    // link or the next Rebuild.
     void Rebuild(const Installation& model, const OverviewTrees& trees);
 
     link::PanelLink& Link() { return *link_; }
@@ -60,7 +62,10 @@ class LinkSession : public QObject, private link::LinkObserver {
     void LinkStateChanged(link::LinkState s) override;
 
     std::unique_ptr<SessionHost> host_;
-    std::unique_ptr<link::Installation> facts_;
+    class CurrentInstallation;
+    // What every link of this session sees of the installation; a rebuild changes what it
+    // forwards to.
+    std::unique_ptr<CurrentInstallation> facts_;
     std::unique_ptr<link::PanelLink> link_;
     service::ServiceLink services_;
     std::vector<link::LinkObserver*> observers_;

@@ -297,7 +297,8 @@ void PanelLink::WatchdogTick() {
 // ---- Connect and disconnect ----
 
 ConnectOutcome PanelLink::ConnectButton() {
-    if (inst_.LoadedFilePath().empty()) {
+    // Only the connect needs a file: an open link (whose file was since rejected) closes.
+    if (!portOpen_ && inst_.LoadedFilePath().empty()) {
         const std::string text = LangText(82);
         observers_.Notify([&](LinkObserver& o) { o.Message(text); });
         return ConnectOutcome::NoFile;

@@ -180,10 +180,7 @@ bool FrmMerlux::WritePdf(const QString& path) {
 }
 
 bool FrmMerlux::OpenFile(const QString& path) {
-    if (state_.portOpen) {
-        ShowConnectionNotice();
-        return false;
-    }
+    // Allowed while connected: the link goes on over the new installation (RebuildLink).
     loadProgress_->setValue(0);
     loadProgress_->show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -424,13 +421,15 @@ void FrmMerlux::closeEvent(QCloseEvent* event) {
 }
 
 void FrmMerlux::RebuildLink() {
-    if (recordWindows_) recordWindows_->CloseOnline(true);
+    // A link that stays open (a file opened while connected) keeps its windows' link.
+    if (recordWindows_) recordWindows_->CloseOnline(!session_->PortOpen());
     session_->Rebuild(model_, trees_);
     ShowStateTree();
 }
 
 void FrmMerlux::ConnectButton() {
-    if (!state_.fileLoaded) return ShowMessageText(82);
+    // Without a file only the connect is refused: an open port can always be closed.
+    if (!state_.fileLoaded && !state_.portOpen) return ShowMessageText(82);
     const QString device = portDevice_.isEmpty()
                                ? QString::fromStdString(ComPortDeviceName(paths_.comPort))
                                : portDevice_;

@@ -181,7 +181,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     void UpdateTabWidths();
     void ShowMessage(const QString& text);
     void ShowMessageText(int textNumber);
-    // "Es besteht noch eine Verbindung!": a file or a port command while the port is open.
+    // "Es besteht noch eine Verbindung!": a port command while the port is open.
     void ShowConnectionNotice();
     void NotAvailableYet(const QString& what);
     MainSelection Selection() const;

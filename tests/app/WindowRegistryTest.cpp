@@ -6,15 +6,18 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <filesystem>
 
 #include "FakeSessionHost.h"
 #include "app/Help.h"
 #include "app/LinkSession.h"
 #include "app/MessageSink.h"
+#include "app/TreeView.h"
 #include "app/WindowRegistry.h"
 #include "app/main/FrmMerlux.h"
 #include "base/LangText.h"
 #include "shell/Ribbon.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
@@ -143,6 +146,103 @@ TEST_F(WindowRegistryTest, SessionSubscribersStayAcrossANewFile) {
     EXPECT_FALSE(states.seen.empty());
     EXPECT_EQ(states.seen.back(), link::LinkState::Open);
     window_->Session().Unsubscribe(&states);
+}
+
+}  // namespace
+}  // namespace merlux
+
+namespace merlux {
+namespace {
+
+QTreeWidgetItem* StateEntry(FrmMerlux& w, const QString& key) {
+    for (QTreeWidgetItemIterator it(w.StateTreeView()); *it; ++it) {
+        if ((*it)->parent() && (*it)->data(0, kKeyRole).toString() == key) return *it;
+    }
+    return nullptr;
+}
+
+// Rows of the state tree beyond its categories.
+int StateEntries(FrmMerlux& w) {
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(w.StateTreeView()); *it; ++it) ++rows;
+    return rows - static_cast<int>(w.Link()->Live().Tree().Categories().size());
+}
+
+bool Coloured(QTreeWidget* tree) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QBrush b = (*it)->background(0);
+        if (b.style() != Qt::NoBrush && b.color() != QColor(255, 255, 255) &&
+            !(*it)->text(0).startsWith("|---")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A fire and a fault, as the panel reports them (stored group index, element, state).
+void PanelReports(test::FakeSessionHost& host, uint8_t code, uint8_t group, uint8_t element,
+                  uint8_t state) {
+    link::Bytes t(15, 0);
+    t[0] = 0x0F;
+    t[1] = 0x10;
+    t[2] = 0x50;
+    t[3] = 2;
+    t[4] = 0x2A;
+    t[6] = code;
+    t[7] = group;
+    t[8] = element;
+    t[9] = state;
+    link::SetChecksum(t);
+    host.Feed(t);
+}
+
+// A file opened while connected: the link stays, works over the new installation, and the
+// state tree and the colours start afresh; a file rejected then still lets the link close.
+TEST_F(WindowRegistryTest, AFileOpenedWhileConnectedTakesOverTheLink) {
+    merlux::testing::SavedLangTexts texts;
+    ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
+    Connect();
+    host_->PlayHandshake();
+    ASSERT_TRUE(window_->State().panelOnline);
+    PanelReports(*host_, 0x80, 5, 3, 0x01);  // fire 005/003
+    PanelReports(*host_, 0x91, 2, 0, 0xFF);  // fault in group 002
+    ASSERT_TRUE(StateEntry(*window_, "FE005/003"));
+    ASSERT_TRUE(Coloured(window_->GroupTree()));
+    const link::PanelLink* link = window_->Link();
+    Messages().TakeTexts();
+
+    const QString other = QString(MERLUX_SOURCE_DIR) + "/examples/volmar1000.big";
+    ASSERT_TRUE(window_->OpenFile(other));
+    EXPECT_TRUE(Messages().TakeTexts().isEmpty()) << "no connection notice";
+    EXPECT_TRUE(host_->portOpen);
+    EXPECT_EQ(window_->Link(), link) << "the same link goes on";
+    EXPECT_TRUE(window_->State().panelOnline);
+    EXPECT_EQ(window_->Link()->Facts().LoadedFilePath(), other.toStdString());
+    EXPECT_GT(window_->StateTreeView()->topLevelItemCount(), 0) << "the skeleton stands";
+    EXPECT_EQ(StateEntries(*window_), 0);
+    for (QTreeWidget* tree : {window_->InstallationTree(), window_->GroupTree(),
+                              window_->ControlTree(), window_->AlarmTree()}) {
+        EXPECT_FALSE(Coloured(tree));
+    }
+
+    // The panel's next reports land in the new installation's trees.
+    PanelReports(*host_, 0x80, 1, 2, 0x01);
+    PanelReports(*host_, 0x91, 1, 0, 0xFF);
+    EXPECT_TRUE(StateEntry(*window_, "FE001/002"));
+    EXPECT_TRUE(Coloured(window_->GroupTree()));
+
+    // A file that fails while decoding leaves no file open, yet the link still closes.
+    const auto bad = std::filesystem::temp_directory_path() / "merlux_connected_bad.big";
+    {
+        QFile f(QString::fromStdString(bad.string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(250000, '\xff'));
+    }
+    EXPECT_FALSE(window_->OpenFile(QString::fromStdString(bad.string())));
+    std::filesystem::remove(bad);
+    EXPECT_FALSE(window_->State().fileLoaded);
+    EXPECT_TRUE(host_->portOpen);
+    Disconnect();
 }
 
 }  // namespace
