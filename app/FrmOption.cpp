@@ -68,7 +68,7 @@ FrmOption::FrmOption(AppSettings& settings, shell::Session& session, long linkEr
     form->addLayout(pathRow);
 
     auto* errRow = new QHBoxLayout;
-    errRow->addWidget(new QLabel(QString::fromUtf8("Errorzähler:"), options));
+    errRow->addWidget(new QLabel(TextOr(1407, QString::fromUtf8("Errorzähler:")), options));
     auto* errors = new QLineEdit(QString::number(linkErrorCount), options);
     errors->setReadOnly(true);
     errors->setObjectName("ErrorCounter");
@@ -102,7 +102,7 @@ FrmOption::FrmOption(AppSettings& settings, shell::Session& session, long linkEr
     logoRow->addWidget(logo_);
     auto* deleteLogo = new QToolButton(options);
     deleteLogo->setText("X");
-    deleteLogo->setToolTip(QString::fromUtf8("Logo löschen"));
+    deleteLogo->setToolTip(TextOr(1408, QString::fromUtf8("Logo löschen")));
     connect(deleteLogo, &QToolButton::clicked, this, [this] {
         session_.logoPath.clear();
         ShowLogo();

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/LangQt.h"
 #include "app/LinkSession.h"
 #include "app/MessageSink.h"
 #include "base/Files.h"
@@ -18,33 +19,33 @@ namespace merlux {
 FrmTelegramm::FrmTelegramm(LinkSession& session, QWidget* parent)
     : QDialog(parent), session_(session) {
     setObjectName("FrmTelegramm");
-    setWindowTitle("Datenverkehr");
+    setWindowTitle(TextOr(1401, "Datenverkehr"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(900, 600);
     auto* v = new QVBoxLayout(this);
     QFont mono("Monospace");
     mono.setStyleHint(QFont::TypeWriter);
-    v->addWidget(new QLabel("Receive", this));
+    v->addWidget(new QLabel(TextOr(1402, "Receive"), this));
     receive_ = new QPlainTextEdit(this);
     receive_->setReadOnly(true);
     receive_->setFont(mono);
     v->addWidget(receive_, 1);
-    v->addWidget(new QLabel("Transmitt", this));
+    v->addWidget(new QLabel(TextOr(1403, "Transmitt"), this));
     transmit_ = new QPlainTextEdit(this);
     transmit_->setReadOnly(true);
     transmit_->setFont(mono);
     v->addWidget(transmit_, 1);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel("Telegrammspeicher:", this));
+    row->addWidget(new QLabel(TextOr(1404, "Telegrammspeicher:"), this));
     queueCount_ = new QLabel(this);
     queueCount_->setObjectName("QueueCount");
     row->addWidget(queueCount_);
     row->addStretch(1);
-    auto* save = new QPushButton(QString::fromStdString(LangText(216)), this);
+    auto* save = new QPushButton(Text(216), this);
     save->setObjectName("SaveCapture");
     connect(save, &QPushButton::clicked, this, &FrmTelegramm::ChooseCaptureFile);
     row->addWidget(save);
-    auto* close = new QPushButton(QString::fromStdString(LangText(200)), this);
+    auto* close = new QPushButton(Text(200), this);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     row->addWidget(close);
     v->addLayout(row);
@@ -71,7 +72,7 @@ void FrmTelegramm::TelegramReceived(std::span<const uint8_t> bytes) {
 
 void FrmTelegramm::ChooseCaptureFile() {
     const QString path = QFileDialog::getSaveFileName(
-        this, windowTitle(), QDir::home().filePath("Datenverkehr.pcapng"), "pcapng (*.pcapng)");
+        this, windowTitle(), QDir::home().filePath(windowTitle() + ".pcapng"), "pcapng (*.pcapng)");
     if (!path.isEmpty()) SaveCapture(path);
 }
 
@@ -79,10 +80,8 @@ bool FrmTelegramm::SaveCapture(const QString& path) {
     const std::string error =
         WriteFileAtomically(path.toStdString(), capture_.Pcapng("Merlux " + VersionText()));
     if (error.empty()) return true;
-    Messages().Show(
-        this,
-        QString::fromStdString(LangText(1240)) + "\n" + path + "\n" + QString::fromStdString(error),
-        MessageSink::Kind::Warning);
+    Messages().Show(this, Text(1240) + "\n" + path + "\n" + QString::fromStdString(error),
+                    MessageSink::Kind::Warning);
     return false;
 }
 

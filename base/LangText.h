@@ -1,6 +1,9 @@
-// The language text table: 1401 numbered texts, filled once at start-up from a language
+// The language text table: numbered texts, filled once at start-up from a language
 // library. The library is read as plain bytes, never loaded as code: the loader only
 // relies on how its string table lies in the file (see LangText.cpp).
+// Texts 0 to 1400 are the classic table; 1401 onward number captions it left in fixed
+// German. A library without them leaves those entries empty, and the windows then show
+// the German wording (TextOr).
 #pragma once
 
 #include <array>
@@ -14,7 +17,7 @@
 
 namespace merlux {
 
-constexpr int kLangTextCount = 1401;     // entries 0 to 1400
+constexpr int kLangTextCount = 1601;     // entries 0 to 1600
 constexpr int kReadLanguageLimit = 800;  // ReadLanguageText looks at texts 0 to 800
 
 class LangTable {

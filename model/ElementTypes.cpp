@@ -86,6 +86,12 @@ std::string_view ClassTooltip(int statClass) {
     return kClasses[kTooltipOfClass[statClass - 1]].tooltip;
 }
 
+int ClassTooltipText(int statClass) {
+    constexpr int kFirstTooltipText = 1420;  // the tooltips in their table order
+    if (statClass < 1 || statClass > kTypeClassCount) return 0;
+    return kFirstTooltipText + kTooltipOfClass[statClass - 1];
+}
+
 int ClassFilterText(int statClass) {
     if (statClass < 1 || statClass > kTypeClassCount) return 0;
     return kClasses[kTooltipOfClass[statClass - 1]].filterText;

@@ -35,6 +35,8 @@ int TypeOfClass(int statClass);
 // Statistics frame: the icon tooltip of class c, and the filter text its icon applies
 // (LangText number, 0 = the icon filters nothing).
 std::string_view ClassTooltip(int statClass);
+// The language text of that tooltip (0 for no class); the German one stands in for it.
+int ClassTooltipText(int statClass);
 int ClassFilterText(int statClass);
 
 // Parameter names: text 359 + A (0 to 42), text 402 + B (0 to 31), "" otherwise.

@@ -71,7 +71,8 @@ ControlLinkView BuildControlLinkView(const Installation& m) {
         for (int c : kShown) r.cells.push_back(link.columns[static_cast<size_t>(c - 1)]);
         v.grid.rows.push_back(std::move(r));
     }
-    v.totalText = "Steuerverknüpfungen gesamt: " + std::to_string(v.grid.rows.size());
+    v.totalText =
+        LangTextOr(1406, "Steuerverknüpfungen gesamt: ") + std::to_string(v.grid.rows.size());
     return v;
 }
 

@@ -28,11 +28,7 @@ DataWindow::DataWindow(const QString& objectName, QWidget* parent) : QWidget(par
     outer->addLayout(buttons_);
 }
 
-QString DataWindow::TextOr(int n, const QString& fallback) {
-    if (n <= 0) return fallback;
-    const QString t = Text(n);
-    return t.isEmpty() || t == "-" ? fallback : t;
-}
+QString DataWindow::TextOr(int n, const QString& fallback) { return merlux::TextOr(n, fallback); }
 
 void DataWindow::SetCaption(int n, const QString& fallback) { setWindowTitle(TextOr(n, fallback)); }
 

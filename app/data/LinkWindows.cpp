@@ -13,7 +13,7 @@ FrmSV::FrmSV(const Installation& m, QWidget* parent)
     SetCaption(806, "Steuerverknüpfungen");
     shell::ControlLinkView view = shell::BuildControlLinkView(m);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QString::fromUtf8("Steuerverknüpfungen frei:"), this));
+    top->addWidget(new QLabel(TextOr(1405, QString::fromUtf8("Steuerverknüpfungen frei:")), this));
     freeLinks_ = new QComboBox(this);
     freeLinks_->setObjectName("freeLinks");
     QStringList free;
@@ -29,10 +29,10 @@ FrmSV::FrmSV(const Installation& m, QWidget* parent)
     grid_->SetGrid(std::move(view.grid));
     body_->addWidget(grid_, 1);
     connect(grid_, &DataGrid::rowClicked, this, &FrmSV::ClickRow);
-    connect(AddButton(0, "OK"), &QPushButton::clicked, this, &QWidget::close);
-    AddPrintButton(0, "Drucken", shell::PrintPreset::ControlLinks);
+    connect(AddButton(181, "OK"), &QPushButton::clicked, this, &QWidget::close);
+    AddPrintButton(235, "Drucken", shell::PrintPreset::ControlLinks);
     ConnectGridExport(
-        AddButton(0, "Exportieren"), this, SheetTable::ControlLinks,
+        AddButton(234, "Exportieren"), this, SheetTable::ControlLinks,
         [this]() -> const shell::GridData& { return grid_->Model()->Grid(); },
         m.header.installationName);
     resize(1200, 600);
@@ -54,9 +54,9 @@ FrmAusgaenge::FrmAusgaenge(const Installation& m, QWidget* parent)
     grid_->SetGrid(shell::OutputGrid(m));
     body_->addWidget(grid_, 1);
     connect(grid_, &DataGrid::rowClicked, this, &FrmAusgaenge::ClickRow);
-    connect(AddButton(0, "OK"), &QPushButton::clicked, this, &QWidget::close);
+    connect(AddButton(181, "OK"), &QPushButton::clicked, this, &QWidget::close);
     ConnectGridExport(
-        AddButton(0, "Exportieren"), this, SheetTable::Outputs,
+        AddButton(234, "Exportieren"), this, SheetTable::Outputs,
         [this]() -> const shell::GridData& { return grid_->Model()->Grid(); },
         m.header.installationName);
     resize(1300, 600);

@@ -78,7 +78,7 @@ FrmExport::FrmExport(const Installation& m, QString standardPath, QWidget* paren
 
     auto* lists = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QString::fromUtf8("Volmar Anschluß"), this));
+    left->addWidget(new QLabel(TextOr(1409, QString::fromUtf8("Volmar Anschluß")), this));
     lines_ = List({TextOr(123, "Linie"), TextOr(124, "Elemente"), "ID"}, {1100, 950, 450}, this);
     lines_->setObjectName("lines");
     for (const ExportableLine& l : assignment_.Lines()) {

@@ -82,7 +82,8 @@ ProjectGridWindow::ProjectGridWindow(const QString& objectName, const QString& c
 }
 
 FrmProzessKnoten::FrmProzessKnoten(const shell::ProjectRows& rows, QWidget* parent)
-    : ProjectGridWindow("FrmProzessKnoten", "Prozessknoten", {"Nr", "Bezeichnung", "Typ"},
+    : ProjectGridWindow("FrmProzessKnoten", TextOr(1440, "Prozessknoten"),
+                        {TextOr(1413, "Nr"), TextOr(198, "Bezeichnung"), TextOr(1442, "Typ")},
                         {500, 2500, 1500}, rows, parent) {
     auto* row = new QHBoxLayout;
     name_ = new QLineEdit(this);
@@ -90,7 +91,7 @@ FrmProzessKnoten::FrmProzessKnoten(const shell::ProjectRows& rows, QWidget* pare
     row->addWidget(name_, 1);
     choice_ = new QComboBox(this);
     choice_->setObjectName("Auswahl");
-    choice_->setPlaceholderText("Auswahl");
+    choice_->setPlaceholderText(TextOr(1444, "Auswahl"));
     for (const auto& r : rows) choice_->addItem(Q(r[0] + " " + r[1]));
     choice_->setCurrentIndex(-1);
     row->addWidget(choice_);
@@ -109,12 +110,12 @@ void FrmProzessKnoten::ShowRow(int row) {
 }
 
 FrmExpertZentrale::FrmExpertZentrale(QWidget* parent) : DataWindow("FrmExpertZentrale", parent) {
-    setWindowTitle("Expert Zentralenausbau");
+    setWindowTitle(TextOr(1412, "Expert Zentralenausbau"));
     SetHelpTopic("projektansicht.html");
     auto* slotGrid = new QGridLayout;
     for (int s = 0; s < 8; ++s) {
-        slotGrid->addWidget(new QLabel("Steckplatz " + QString::number(s + 1), this), s / 4 * 2,
-                            s % 4);
+        slotGrid->addWidget(new QLabel(TextOr(1441, "Steckplatz ") + QString::number(s + 1), this),
+                            s / 4 * 2, s % 4);
         auto* slot = new QComboBox(this);
         slot->addItems(
             {"QDM 800", "QCM 800", "QAN 840", "QAN 880", "QCO 820", "Drucker", "Blindplatte"});
@@ -142,12 +143,12 @@ TabExpert::TabExpert(QWidget* parent) : QWidget(parent) {
         connect(b, &QPushButton::clicked, this, run);
         buttons->addWidget(b);
     };
-    button("Anlage", [this] { emit installationWanted(); });
-    button("Benutzer", [this] { Open(Window::Users); });
-    button("Prozessknoten", [this] { Open(Window::ProcessNodes); });
+    button(TextOr(1438, "Anlage"), [this] { emit installationWanted(); });
+    button(TextOr(1439, "Benutzer"), [this] { Open(Window::Users); });
+    button(TextOr(1440, "Prozessknoten"), [this] { Open(Window::ProcessNodes); });
     button(DataWindow::TextOr(197, "Alarmorganisationsbereiche"), [this] { Open(Window::Areas); });
-    button(QString::fromUtf8("Zentralenübersicht"), [this] { Open(Window::Panels); });
-    button("Zentralenausbau", [this] { Open(Window::BuildUp); });
+    button(TextOr(1410, QString::fromUtf8("Zentralenübersicht")), [this] { Open(Window::Panels); });
+    button(TextOr(1411, "Zentralenausbau"), [this] { Open(Window::BuildUp); });
     buttons->addStretch(1);
     outer->addLayout(buttons);
 
@@ -166,8 +167,9 @@ TabExpert::TabExpert(QWidget* parent) : QWidget(parent) {
     connect(projectTree_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { ChoosePanel(item); });
 
-    history_ =
-        MakeGrid({"Nr", "Beschreibung", "Autor", "Zeit", "Version"}, {400, 4400, 1400, 1800}, this);
+    history_ = MakeGrid({TextOr(1413, "Nr"), TextOr(1414, "Beschreibung"), TextOr(1415, "Autor"),
+                         TextOr(1416, "Zeit"), "Version"},
+                        {400, 4400, 1400, 1800}, this);
     history_->setObjectName("history");
     outer->addWidget(history_, 1);
 }
@@ -218,7 +220,8 @@ QWidget* TabExpert::Open(Window kind) {
         DataWindow* w = nullptr;
         switch (kind) {
             case Window::Users:
-                w = new ProjectGridWindow("FrmBenutzer", "Benutzer", {"Nr", "Name", "Kennung"},
+                w = new ProjectGridWindow("FrmBenutzer", TextOr(1439, "Benutzer"),
+                                          {TextOr(1413, "Nr"), "Name", TextOr(1443, "Kennung")},
                                           {500, 1500, 1500}, shell::UserRows(model_), this);
                 break;
             case Window::ProcessNodes:
@@ -233,9 +236,10 @@ QWidget* TabExpert::Open(Window kind) {
                 break;
             case Window::Panels:
                 w = new ProjectGridWindow(
-                    "FrmZentralen", QString::fromUtf8("Zentralenübersicht"),
-                    {"Nr", "Beschreibung", "Meldergruppen", "3", "4", "5", ""}, {400, 2500, 2500},
-                    shell::PanelOverviewRows(model_), this);
+                    "FrmZentralen", TextOr(1410, QString::fromUtf8("Zentralenübersicht")),
+                    {TextOr(1413, "Nr"), TextOr(1414, "Beschreibung"),
+                     TextOr(1417, "Meldergruppen"), "3", "4", "5", ""},
+                    {400, 2500, 2500}, shell::PanelOverviewRows(model_), this);
                 break;
             case Window::BuildUp:
                 w = new FrmExpertZentrale(this);

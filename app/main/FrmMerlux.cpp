@@ -410,8 +410,10 @@ WindowContext FrmMerlux::Context() {
 void FrmMerlux::ShowMessageText(int textNumber) { ShowMessage(Text(textNumber)); }
 
 void FrmMerlux::NotAvailableYet(const QString& what) {
-    ShowMessage(what + QString::fromUtf8(": Diese Funktion steht in dieser Version noch nicht zur "
-                                         "Verfügung."));
+    ShowMessage(
+        what + ": " +
+        TextOr(1418, QString::fromUtf8(
+                         "Diese Funktion steht in dieser Version noch nicht zur Verfügung.")));
 }
 
 void FrmMerlux::closeEvent(QCloseEvent* event) {

@@ -557,7 +557,9 @@ QWidget* FrmMerlux::BuildErrorListingPanel() {
 QWidget* FrmMerlux::BuildElementOverview() {
     auto* panel = new QGroupBox(installationPage_);
     panel->setObjectName("ElementOverview");
-    panel->setTitle(QString::fromUtf8("Elementübersicht"));
+    Caption(panel, 68, [panel](const QString&) {
+        panel->setTitle(TextOr(68, QString::fromUtf8("Elementübersicht")));
+    });
     auto* g = new QGridLayout(panel);
     g->setSpacing(2);
     for (int c = 1; c <= kTypeClassCount; ++c) {
@@ -565,8 +567,9 @@ QWidget* FrmMerlux::BuildElementOverview() {
         icon->setObjectName(QString("TypeIcon%1").arg(c));
         icon->setAutoRaise(true);
         icon->setIcon(TreeImage(TypeOfClass(c)));
-        icon->setToolTip(QString::fromUtf8(ClassTooltip(c).data(),
-                                           static_cast<qsizetype>(ClassTooltip(c).size())));
+        const std::string_view german = ClassTooltip(c);
+        icon->setToolTip(TextOr(ClassTooltipText(c),
+                                QString::fromUtf8(german.data(), qsizetype(german.size()))));
         auto* count = new QLabel("0", panel);
         count->setObjectName(QString("TypeCount%1").arg(c));
         count->setMinimumWidth(28);

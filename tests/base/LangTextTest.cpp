@@ -28,11 +28,15 @@ TEST(LangText, ReadsTextsInOrderAndSkipsPadding) {
     EXPECT_EQ(*texts, (std::vector<std::string>{"Deutsch", "Merlux", "Ä-Größe"}));
 }
 
-TEST(LangText, FillsEntriesUpTo1400Only) {
-    auto texts = ParseLanguageTable(MakeLangLibrary(Numbered(1500)), kLangTextCount - 1);
+TEST(LangText, FillsEntriesUpToTheTablesEndOnly) {
+    auto texts = ParseLanguageTable(MakeLangLibrary(Numbered(1700)), kLangTextCount - 1);
     ASSERT_TRUE(texts);
-    ASSERT_EQ(texts->size(), 1401u);
-    EXPECT_EQ(texts->back(), "T1400");
+    ASSERT_EQ(texts->size(), 1601u);
+    EXPECT_EQ(texts->back(), "T1600");
+    LangTable table;
+    for (int n = 0; n < 1700; ++n) table.Set(n, "T" + std::to_string(n));
+    EXPECT_EQ(table[1600], "T1600");
+    EXPECT_EQ(table[1601], "");
 }
 
 TEST(LangText, StartIsFoundAfterTheLastEntryOnly) {

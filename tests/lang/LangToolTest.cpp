@@ -143,7 +143,7 @@ TEST(LangTool, RefusesWhatTheLoaderCouldNotReadBack) {
         {"no tab", ok + "2 Zwei\n", "", ":3:"},
         {"number not decimal", ok + "x2\tZwei\n", "", ":3:"},
         {"negative number", ok + "-2\tZwei\n", "", ":3:"},
-        {"beyond the table", ok + "1401\tZu weit\n", "", ":3:"},
+        {"beyond the table", ok + "1601\tZu weit\n", "", ":3:"},
         {"empty text ends the table", ok + "2\t\n", "", ":3:"},
         {"unknown escape", ok + "2\ta\\tb\n", "", ":3:"},
         {"backslash at the end", ok + "2\tab\\\n", "", ":3:"},

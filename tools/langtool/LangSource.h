@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/LangText.h"
+
 namespace merlux::langtool {
 
-constexpr int kMaxTableNumber = 1400;    // the loader fills entries 0 to 1400
-constexpr int kMaxSparseNumber = 65535;  // largest string id a resource table can hold
-constexpr size_t kMaxTextLength = 255;   // the loader reads only the count's low byte
+constexpr int kMaxTableNumber = kLangTextCount - 1;  // the loader fills entries 0 to that
+constexpr int kMaxSparseNumber = 65535;              // largest string id a resource table can hold
+constexpr size_t kMaxTextLength = 255;               // the loader reads only the count's low byte
 
 struct SourceEntry {
     std::u16string
