@@ -22,8 +22,6 @@
 
 #include "app/FrmOption.h"
 #include "app/FrmTelegramm.h"
-#include "app/data/DataWindows.h"
-#include "app/export/ExportWindows.h"
 #include "app/main/FrmMerlux.h"
 #include "base/CodePage.h"
 #include "base/LangText.h"
@@ -178,18 +176,11 @@ TEST_F(EnglishInterface, TrafficMonitor) {
     ExpectEnglish(window_->Windows().Window(win::kTrafficMonitor), "traffic monitor");
 }
 
-TEST_F(EnglishInterface, DataWindows) {
-    window_->Data()->OpenDetectors();
-    ExpectEnglish(window_->Data()->Window(DataWindows::kDetectors), "detectors");
-    for (int id : {shell::cmd::kControlLinks, shell::cmd::kOutputs, shell::cmd::kStartValues}) {
-        window_->RunCommand(id);
-        ExpectEnglish(window_->Data()->Window(id), "command " + std::to_string(id));
+TEST_F(EnglishInterface, DataAndExportWindows) {
+    for (int id : {win::kDetectorOverview, shell::cmd::kControlLinks, shell::cmd::kOutputs,
+                   shell::cmd::kStartValues, shell::cmd::kExport}) {
+        ExpectEnglish(window_->OpenWindow(id), "window " + std::to_string(id));
     }
-}
-
-TEST_F(EnglishInterface, ExportWindow) {
-    window_->RunCommand(shell::cmd::kExport);
-    ExpectEnglish(window_->Exports()->Window(shell::cmd::kExport), "export");
 }
 
 }  // namespace
