@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSerialPortInfo>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,8 +41,16 @@ FrmOption::FrmOption(AppSettings& settings, shell::Session& session, long linkEr
     auto* comFrame = new QGroupBox(Text(177), options);
     auto* comLayout = new QHBoxLayout(comFrame);
     comPorts_ = new QComboBox(comFrame);
+    comPorts_->setObjectName("ComPorts");
     comPorts_->setEditable(true);  // a device path may be typed (USB adapters)
+    // Wide enough for a device path such as /dev/serial/by-id/usb-...-port0.
+    comPorts_->setMinimumContentsLength(36);
+    comPorts_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (int i = 1; i <= 16; ++i) comPorts_->addItem(QString::number(i));
+    // The serial ports this computer has, beside the numbered COM ports.
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        comPorts_->addItem(port.systemLocation());
+    }
     const QString port = QString::fromStdString(session_.comPort);
     const int index = comPorts_->findText(port);
     if (index >= 0) {
@@ -122,7 +131,9 @@ FrmOption::FrmOption(AppSettings& settings, shell::Session& session, long linkEr
     languages_->setHeaderLabels({Text(184), Text(185), Text(186), Text(187)});
     const int widths[] = {1350, 1000, 1000, 4450};
     for (int c = 0; c < 4; ++c) languages_->setColumnWidth(c, Twips(widths[c]));
-    languageAtOpening_ = settings_.LanguageFile();
+    // An empty setting means the default library is the one in use.
+    languageAtOpening_ = settings_.LanguageFile().empty() ? std::string(kDefaultLanguageFile)
+                                                          : settings_.LanguageFile();
     for (const LanguageLibrary& lib : ListLanguageLibraries(ProgramLangFolder())) {
         auto* row = new QTreeWidgetItem(languages_);
         row->setText(0, QString::fromStdString(lib.fileName));

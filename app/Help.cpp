@@ -26,7 +26,11 @@ bool ShowHelpTopic(const QString& topic, QWidget* parent) {
         Messages().Show(parent, QString::fromStdString(LangText(1120)));
         return false;
     }
-    return HelpBrowser()(QUrl::fromLocalFile(page));
+    if (HelpBrowser()(QUrl::fromLocalFile(page))) return true;
+    // No browser to show it: say so, and where the page is, so it can be opened by hand.
+    Messages().Show(parent,
+                    QString::fromStdString(LangText(1298)) + " " + QDir::toNativeSeparators(page));
+    return false;
 }
 
 std::function<bool(const QUrl&)>& HelpBrowser() {

@@ -9,7 +9,8 @@
 
 namespace merlux {
 
-// Opens the page of that topic; returns false (after showing text 1120) when it is missing.
+// Opens the page of that topic; returns false after showing text 1120 when it is missing,
+// or text 1298 with the page's path when no browser opens it.
 bool ShowHelpTopic(const QString& topic, QWidget* parent = nullptr);
 // The help as a whole (its start page).
 bool OpenHelpFile(QWidget* parent = nullptr);

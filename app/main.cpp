@@ -12,6 +12,8 @@
 #include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramPaths.h"
 #include "app/platform/QtSettingsStore.h"
+#include "app/platform/QtTranslations.h"
+#include "base/LangText.h"
 #include "base/Startup.h"
 #include "base/Text.h"
 
@@ -27,6 +29,7 @@ int main(int argc, char* argv[]) {
     merlux::QtSettingsStore store;
     merlux::AppSettings settings(store);
     const std::string message = merlux::LoadStartupLanguage(settings, merlux::ProgramLangFolder());
+    merlux::InstallQtTranslations(app, merlux::QtLanguageFor(merlux::LangText(0)));
     // A picture taken without anyone at the screen must not wait for a box to be closed.
     const bool screenshot = QCoreApplication::arguments().contains("--screenshot");
     merlux::Messages().SetRecording(screenshot);

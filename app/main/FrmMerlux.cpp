@@ -435,6 +435,7 @@ void FrmMerlux::ConnectButton() {
     const QString device = portDevice_.isEmpty()
                                ? QString::fromStdString(ComPortDeviceName(paths_.comPort))
                                : portDevice_;
+    connectDevice_ = device;
     if (session_->ConnectButton(device) == link::ConnectOutcome::OpenFailed) {
         const std::string& why = session_->Link().LastPortError();
         statusBar()->showMessage(device + ": " + QString::fromStdString(why));

@@ -120,6 +120,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     // What the link tells the window.
     void LinkStateChanged(link::LinkState state) override;
     void Message(const std::string& text) override;
+    void PortOpenFailed(const std::string& reason) override;
     void TrafficConfirmed() override;
     void ControlsSwitchAllAnswer(uint8_t state) override;
     void Activity(int trayPicture, int activityBar) override;
@@ -339,6 +340,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     std::unique_ptr<app::PanelServices> panel_;
     app::DisplayWidget* smallDisplay_ = nullptr;
     QString portDevice_;
+    // The device of the connect under way and why it did not open: text 1121 names both.
+    QString connectDevice_, portFailure_;
     QSystemTrayIcon* tray_ = nullptr;
     FrmInit* initWindow_ = nullptr;
     FrmZustand* stateWindow_ = nullptr;

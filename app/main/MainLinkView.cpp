@@ -219,7 +219,18 @@ void FrmMerlux::LinkStateChanged(link::LinkState s) {
     statusBar()->showMessage(Text(shell::LinkStateText(s)), 3000);
 }
 
-void FrmMerlux::Message(const std::string& text) { ShowMessage(QString::fromStdString(text)); }
+void FrmMerlux::Message(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    if (!portFailure_.isEmpty()) {
+        shown += "\n" + portFailure_;
+        portFailure_.clear();
+    }
+    ShowMessage(shown);
+}
+
+void FrmMerlux::PortOpenFailed(const std::string& reason) {
+    portFailure_ = connectDevice_ + ": " + QString::fromStdString(reason);
+}
 
 void FrmMerlux::TrafficConfirmed() {
     ApplyLinkButtons(shell::LinkButtonsFor(session_->Link().State(), true));

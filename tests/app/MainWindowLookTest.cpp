@@ -3,8 +3,11 @@
 // service laptop's screen.
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
@@ -13,6 +16,7 @@
 #include "app/RibbonBar.h"
 #include "app/TreeView.h"
 #include "app/main/FrmMerlux.h"
+#include "app/platform/QtTranslations.h"
 #include "base/LangText.h"
 #include "link/PanelLink.h"
 #include "link/StateTree.h"
@@ -104,6 +108,18 @@ TEST_F(MainWindowLook, AStormReachesTheStateOverviewInOneRepaintInTheLinksOrder)
     EXPECT_EQ(shown().size(), 1u);  // within the interval: still the first picture
     ASSERT_EQ(held().size(), 4u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == held(); }, 5000));
+}
+
+// A port that does not open is named in the message, with the reason.
+TEST_F(MainWindowLook, AFailedConnectNamesTheDevice) {
+    Messages().TakeTexts();
+    host_->openFails = true;
+    window_->SetPortDevice("/dev/ttyUSB7");
+    window_->ConnectButton();
+    const QStringList texts = Messages().TakeTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QString::fromStdString(LangText(1121))));
+    EXPECT_TRUE(texts[0].endsWith("/dev/ttyUSB7: no such device")) << qPrintable(texts[0]);
 }
 
 // Pure blue (switched off) and red carry white text; a selected node keeps its colour.
@@ -200,6 +216,26 @@ TEST_F(MainWindowLook, TheWindowFitsFrom1366x768Up) {
         // The group tree keeps room for several rows.
         EXPECT_GE(window.GroupTree()->viewport()->height(), 8 * window.fontMetrics().height());
     }
+}
+
+}  // namespace
+}  // namespace merlux
+
+namespace merlux {
+namespace {
+
+// Qt's own buttons speak German with the program; without the translation files they stay
+// English and nothing complains.
+TEST(QtTranslations, QtsOwnButtonsAreGermanWhenTheProgramIs) {
+    QTemporaryDir empty;
+    EXPECT_EQ(InstallQtTranslations(*qApp, "de", empty.path()), nullptr);
+    EXPECT_EQ(InstallQtTranslations(*qApp, QtLanguageFor("English")), nullptr);
+    QTranslator* german = InstallQtTranslations(*qApp, QtLanguageFor("Deutsch"));
+    ASSERT_NE(german, nullptr) << "Qt's German translations (qt6-translations-l10n)";
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Abbrechen");
+    QCoreApplication::removeTranslator(german);
+    delete german;
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QSerialPortInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include "app/FrmOption.h"
+#include "app/Help.h"
+#include "app/MessageSink.h"
 #include "base/LangText.h"
 #include "tests/support/LangTextsGuard.h"
 
@@ -60,6 +64,48 @@ TEST_F(OptionsWindow, AMissingLogoIsReportedAndForgotten) {
     FrmOption window(settings_, session, 0, nullptr);
     EXPECT_EQ(settings_.LogoPath(), "");
     EXPECT_EQ(session.logoPath, "");
+}
+
+// German loaded by default (empty setting) is the language in use: its row is ticked and OK
+// with it gives no "next start" message. The ports this computer has are offered, in a list
+// wide enough for a device path.
+TEST_F(OptionsWindow, TicksTheLanguageInUseAndOffersTheComputersPorts) {
+    settings_.SetLanguageFile("");
+    shell::Session session = shell::Session::FromSettings(settings_);
+    FrmOption window(settings_, session, 3, nullptr);
+    QTreeWidgetItem* german =
+        window.LanguageList()->findItems("lang_german.dll", Qt::MatchExactly).value(0);
+    ASSERT_NE(german, nullptr);
+    EXPECT_EQ(german->checkState(0), Qt::Checked);
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        EXPECT_GE(window.ComPortList()->findText(port.systemLocation()), 0)
+            << qPrintable(port.systemLocation());
+    }
+    auto* errors = window.findChild<QLineEdit*>("ErrorCounter");
+    ASSERT_TRUE(errors);
+    EXPECT_TRUE(errors->isReadOnly());
+    window.show();
+    const QString path = "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
+    QLineEdit* typed = window.ComPortList()->lineEdit();
+    EXPECT_GE(typed->width(), typed->fontMetrics().horizontalAdvance(path));
+
+    QSignalSpy messages(&window, &FrmOption::messageShown);
+    window.Accept();
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// F1 without a browser: a message with the page's path instead of silence.
+TEST_F(OptionsWindow, F1WithoutABrowserSaysWhereThePageIs) {
+    auto keep = HelpBrowser();
+    HelpBrowser() = [](const QUrl&) { return false; };
+    Messages().SetRecording(true);
+    Messages().TakeTexts();
+    EXPECT_FALSE(ShowHelpTopic("Optionen.html"));
+    HelpBrowser() = keep;
+    const QStringList texts = Messages().TakeTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QString::fromStdString(LangText(1298))));
+    EXPECT_TRUE(texts[0].endsWith("Optionen.html"));
 }
 
 }  // namespace
