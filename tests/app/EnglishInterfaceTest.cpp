@@ -22,6 +22,7 @@
 
 #include "app/FrmOption.h"
 #include "app/FrmTelegramm.h"
+#include "app/export/TabExpert.h"
 #include "app/main/FrmMerlux.h"
 #include "base/CodePage.h"
 #include "base/LangText.h"
@@ -181,6 +182,12 @@ TEST_F(EnglishInterface, DataAndExportWindows) {
                    shell::cmd::kStartValues, shell::cmd::kExport}) {
         ExpectEnglish(window_->OpenWindow(id), "window " + std::to_string(id));
     }
+}
+
+TEST_F(EnglishInterface, ProjectWindows) {
+    using W = TabExpert::Window;
+    for (W w : {W::Users, W::ProcessNodes, W::Areas, W::Panels, W::BuildUp})
+        ExpectEnglish(window_->Project()->Open(w), "project window " + std::to_string(int(w)));
 }
 
 }  // namespace
