@@ -63,6 +63,9 @@ void QtSerialLink::FlushInput() {
 void QtSerialLink::Write(std::span<const uint8_t> bytes) {
     if (!port_.isOpen()) return;
     port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    // Out now, in this turn of the event loop: the answer to each poll would otherwise wait
+    // for a second wake-up, 200 times a second.
+    port_.flush();
 }
 
 QTimer& QtSerialLink::TimerFor(link::LinkTimer timer) {

@@ -6,17 +6,26 @@
 // time for that work only: no timer of the bench's own runs, nothing waits for real time.
 //
 //   BM_OnlineAtRest   CPU a second of a quiet line (polls only); core_percent = share of a core
+//   BM_OnlineAtRestOverPort  the same in real time through the serial host on a pseudo-terminal
 //   BM_EventStorm     3000 fires, faults and disablements coming on distinct elements;
 //                     the median event, and the events around 100 and 3000 entries standing
 //   BM_FireStorm      1500 fires on distinct elements, the mean event
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "app/main/FrmMerlux.h"
 #include "base/LangText.h"
@@ -249,6 +258,93 @@ void BM_OnlineAtRest(benchmark::State& state) {
     state.counters["core_percent"] = msPerSecond / 10.0;
 }
 BENCHMARK(BM_OnlineAtRest)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same quiet line through the program's own serial host on a pseudo-terminal, in real
+// time: a thread of the bench plays the panel (a poll every 5 ms, the PC's answers read
+// away) and only the main thread's CPU is counted, so the figure carries what the port's
+// wake-ups cost the program and nothing of the bench's timing.
+void BM_OnlineAtRestOverPort(benchmark::State& state) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    MemorySettingsStore store;
+    AppSettings settings{store};
+    auto window = std::make_unique<FrmMerlux>(settings);
+    window->resize(1600, 1000);
+    window->show();
+    window->SetPortDevice(QString::fromLocal8Bit(ptsname(master)));
+    if (!window->OpenFile(kMaximal)) {
+        state.SkipWithError("no file");
+        close(master);
+        return;
+    }
+    window->ConnectButton();
+    auto panel = [&](uint8_t code, std::vector<uint8_t> params) {
+        link::Bytes t(15, 0);
+        t[0] = link::kMidLength;
+        t[1] = link::kPanelCpu;
+        t[2] = link::kPanelCpu;
+        t[3] = 2;
+        t[4] = 0x2A;
+        t[6] = code;
+        for (size_t i = 0; i < params.size(); ++i) t[7 + i] = params[i];
+        link::SetChecksum(t);
+        if (write(master, t.data(), t.size()) != static_cast<ssize_t>(t.size())) return;
+    };
+    panel(0x79, {26, 12, 12, 6});
+    panel(0x10, {0, 0, 1});
+    panel(0x13, {0, 0, 1});
+    panel(0x15, {0, 0, 0xFF});
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->Session().PanelOnline() && waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    if (!window->Session().PanelOnline()) {
+        state.SkipWithError("the window did not come online over the port");
+        close(master);
+        return;
+    }
+    window->Link()->ClearQueue();
+    std::atomic<bool> running{true};
+    std::thread poller([&] {
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        timespec next{};
+        clock_gettime(CLOCK_MONOTONIC, &next);
+        uint8_t buffer[256];
+        while (running) {
+            next.tv_nsec += kPollMs * 1000000L;
+            if (next.tv_nsec >= 1000000000L) {
+                next.tv_nsec -= 1000000000L;
+                ++next.tv_sec;
+            }
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+            const uint8_t poll = link::kPoll;
+            if (write(master, &poll, 1) != 1) break;
+            while (read(master, buffer, sizeof buffer) > 0) {
+            }
+        }
+    });
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuNs();
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        cpu += ThreadCpuNs() - start;
+    }
+    running = false;
+    poller.join();
+    if (!window->Session().PanelOnline()) state.SkipWithError("the link went offline");
+    window.reset();
+    close(master);
+    const double msPerSecond = cpu / 1e6 / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_s"] = msPerSecond;
+    state.counters["core_percent"] = msPerSecond / 10.0;
+}
+BENCHMARK(BM_OnlineAtRestOverPort)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 double Mean(const std::vector<double>& v) {
     double sum = 0;
