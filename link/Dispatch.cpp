@@ -152,7 +152,10 @@ void PanelLink::RequestCustomerText(int number, int byte9) {
 }
 
 void PanelLink::TogglePrinter() {
-    Send(link::SwitchOutput(!live_.PrinterOn(), ObjectKind::Printer, 0));
+    // The state turns at once, so a second press before the panel's answer switches back.
+    const bool on = !live_.PrinterOn();
+    live_.SetPrinterOn(on);
+    Send(link::SwitchOutput(on, ObjectKind::Printer, 0));
 }
 
 // ---- Initialisation window ----

@@ -16,6 +16,10 @@ LinkButtons LinkButtonsFor(link::LinkState state, bool trafficConfirmed) {
 
 uint32_t ConnectButtonColour(bool live) { return live ? 0x00C800 : 0xFF8000; }
 
+bool SwitchAllTurnsOn(uint32_t buttonColour) { return buttonColour == kNodeBlue; }
+
+uint32_t SwitchAllAlarmsColourAfter(bool on) { return on ? kNodeFilterBlue : kNodeBlue; }
+
 std::optional<uint32_t> SwitchAllButtonColour(uint8_t state) {
     if (state == 0x01 || state == 0xFE) return kNodeBlue;
     if (state == 0x02) return kNodeFilterBlue;

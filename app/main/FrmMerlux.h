@@ -218,6 +218,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     bool SelectedElement(int& groupIndex, int& element) const;
     int SelectedGroupIndex() const;
     void SendToTicked(QTreeWidget* tree, bool activate);
+    // A switch-all button takes `colour`, kept in `kept` for its next press.
+    void ShowSwitchAllColour(QPushButton* button, uint32_t& kept, uint32_t colour);
     void Caption(QObject* target, int textNumber, std::function<void(const QString&)> set);
 
     AppSettings& settings_;
@@ -310,6 +312,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     QPushButton* infoPanelButton_ = nullptr;
     QPushButton* allControlsOff_ = nullptr;
     QPushButton* allAlarmsOff_ = nullptr;
+    uint32_t allControlsColour_ = 0;  // the switch-all buttons' colours (0: none yet)
+    uint32_t allAlarmsColour_ = 0;
     QProgressBar* loadProgress_ = nullptr;
     QLineEdit* searchGroup_ = nullptr;
     QLineEdit* searchElement_ = nullptr;

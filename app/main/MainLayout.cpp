@@ -387,10 +387,18 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     g->addWidget(infoPanelButton_, 7, 0, 1, 4);
     g->addWidget(allControlsOff_, 8, 0, 1, 4);
     g->addWidget(allAlarmsOff_, 9, 0, 1, 4);
-    connect(allControlsOff_, &QPushButton::clicked, this,
-            [this] { SendCommand(link::SwitchAll(link::ObjectKind::Control, false)); });
-    connect(allAlarmsOff_, &QPushButton::clicked, this,
-            [this] { SendCommand(link::SwitchAll(link::ObjectKind::AlarmDevice, false)); });
+    // Each button switches back on what it shows switched off (blue).
+    connect(allControlsOff_, &QPushButton::clicked, this, [this] {
+        SendCommand(link::SwitchAll(link::ObjectKind::Control,
+                                    shell::SwitchAllTurnsOn(allControlsColour_)));
+    });
+    connect(allAlarmsOff_, &QPushButton::clicked, this, [this] {
+        const bool on = shell::SwitchAllTurnsOn(allAlarmsColour_);
+        if (session_->Send(link::SwitchAll(link::ObjectKind::AlarmDevice, on))) {
+            ShowSwitchAllColour(allAlarmsOff_, allAlarmsColour_,
+                                shell::SwitchAllAlarmsColourAfter(on));
+        }
+    });
     connect(infoPanelButton_, &QPushButton::clicked, this, [this] {
         if (!state_.portOpen) return ShowMessageText(116);
         recordWindows_->OpenProgrammingData();
@@ -618,9 +626,11 @@ void FrmMerlux::BuildStatusBar() {
     oddityStatus_->hide();
     statusBar()->addWidget(oddityStatus_);
     printerPane_ = new QToolButton(this);
+    printerPane_->setObjectName("PrinterPane");
     printerPane_->setIcon(PictureIcon(Picture::Printer));
     printerPane_->setAutoRaise(true);
     loudspeakerPane_ = new QToolButton(this);
+    loudspeakerPane_->setObjectName("LoudspeakerPane");
     loudspeakerPane_->setIcon(PictureIcon(Picture::Loudspeaker));
     loudspeakerPane_->setAutoRaise(true);
     Caption(printerPane_, 80, [this](const QString& t) { printerPane_->setToolTip(t); });

@@ -238,9 +238,14 @@ void FrmMerlux::TrafficConfirmed() {
 
 void FrmMerlux::ControlsSwitchAllAnswer(uint8_t state) {
     if (const auto colour = shell::SwitchAllButtonColour(state)) {
-        allControlsOff_->setStyleSheet(
-            QString("QPushButton { background: #%1; }").arg(*colour, 6, 16, QChar('0')));
+        ShowSwitchAllColour(allControlsOff_, allControlsColour_, *colour);
     }
+}
+
+void FrmMerlux::ShowSwitchAllColour(QPushButton* button, uint32_t& kept, uint32_t colour) {
+    kept = colour;
+    button->setStyleSheet(
+        QString("QPushButton { background: #%1; }").arg(colour, 6, 16, QChar('0')));
 }
 
 void FrmMerlux::Activity(int, int) { activityPacer_.Request(); }

@@ -65,24 +65,25 @@ class FakeSessionHost : public SessionHost {
         }
         return telegrams;
     }
+    // The panel sends a 15-byte telegram of that code, its parameters from byte 8 on.
+    void PanelSays(uint8_t code, const std::vector<uint8_t>& params) {
+        link::Bytes t(15, 0);
+        t[0] = 0x0F;
+        t[1] = 0x50;
+        t[2] = 0x50;
+        t[3] = 2;
+        t[4] = 0x2A;
+        t[6] = code;
+        for (size_t i = 0; i < params.size(); ++i) t[7 + i] = params[i];
+        link::SetChecksum(t);
+        Feed(t);
+    }
     // Brings a connected link online: the panel's date, then the three handshake steps.
     void PlayHandshake() {
-        auto panel = [this](uint8_t code, std::vector<uint8_t> params) {
-            link::Bytes t(15, 0);
-            t[0] = 0x0F;
-            t[1] = 0x50;
-            t[2] = 0x50;
-            t[3] = 2;
-            t[4] = 0x2A;
-            t[6] = code;
-            for (size_t i = 0; i < params.size(); ++i) t[7 + i] = params[i];
-            link::SetChecksum(t);
-            Feed(t);
-        };
-        panel(0x79, {26, 12, 12, 6});
-        panel(0x10, {0, 0, 1});
-        panel(0x13, {0, 0, 1});
-        panel(0x15, {0, 0, 0xFF});
+        PanelSays(0x79, {26, 12, 12, 6});
+        PanelSays(0x10, {0, 0, 1});
+        PanelSays(0x13, {0, 0, 1});
+        PanelSays(0x15, {0, 0, 0xFF});
         if (engine_) engine_->ClearQueue();
         Take();
     }

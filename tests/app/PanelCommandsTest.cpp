@@ -98,6 +98,11 @@ class PanelCommands : public merlux::testing::LangTextsTest {
     }
     void SetUp() override {
         ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
+        Start();
+    }
+    // A new window with the installation, online: the panel has played the handshake.
+    void Start() {
+        window_.reset();
         auto host = std::make_unique<test::FakeSessionHost>();
         host_ = host.get();
         window_ = std::make_unique<FrmMerlux>(settings_, std::move(host));
@@ -115,6 +120,10 @@ class PanelCommands : public merlux::testing::LangTextsTest {
         host_->Fire(link::LinkTimer::Watchdog);
         host_->Take();
         Messages().TakeTexts();
+        groups_ = window_->GroupTree();
+        inst_ = window_->InstallationTree();
+        controls_ = window_->ControlTree();
+        alarms_ = window_->AlarmTree();
     }
     void TearDown() override {
         window_.reset();
@@ -129,14 +138,18 @@ class PanelCommands : public merlux::testing::LangTextsTest {
         auto path = FindNodeByKey(data, key);
         return path ? ItemAt(tree, *path) : nullptr;
     }
-    // The tab that holds the tree comes to the front, and the node into view.
-    QPoint Show(QTreeWidget* tree, QTreeWidgetItem* item) {
-        for (QWidget* w = tree; w; w = w->parentWidget()) {
+    // The tab that holds the widget comes to the front.
+    static void Reveal(QWidget* widget) {
+        for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget()) {
             if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())) {
                 tabs->setCurrentWidget(w);
-                break;
             }
         }
+        QApplication::processEvents();
+    }
+    // The tree's tab comes to the front, and the node into view.
+    QPoint Show(QTreeWidget* tree, QTreeWidgetItem* item) {
+        Reveal(tree);
         for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) up->setExpanded(true);
         tree->scrollToItem(item);
         QApplication::processEvents();
@@ -174,20 +187,39 @@ class PanelCommands : public merlux::testing::LangTextsTest {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
         EXPECT_FALSE(menu->isVisible());
     }
+    // The node shown in `colour` (a state the panel reported), then its menu entry.
+    void Menu(QTreeWidget* tree, const std::string& key, int caption, uint32_t colour = 0) {
+        if (colour) window_->ColourNode(tree, key, colour);
+        Choose(RightClick(tree, key), caption);
+    }
+    void Click(const char* name) {
+        auto* b = window_->findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(b) << name;
+        Reveal(b);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // The panel reports, after taking what was queued before.
+    void PanelSays(uint8_t code, const std::vector<uint8_t>& params) {
+        PanelTakes();
+        host_->PanelSays(code, params);
+        PanelTakes();
+    }
+    // The panel grants the line now: what is queued goes out before the next command.
+    void PanelTakes() {
+        for (link::Bytes& t : host_->Drain()) taken_.push_back(std::move(t));
+    }
     void Tick(QTreeWidget* tree, const std::string& key, bool on = true) {
         QTreeWidgetItem* item = Item(tree, key);
         ASSERT_TRUE(item) << key;
         item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
     }
-    QPushButton* Button(const char* name) {
-        auto* b = window_->findChild<QPushButton*>(name);
-        EXPECT_TRUE(b) << name;
-        return b;
-    }
     // The telegrams the panel received since the last call, each checked against its
     // expected form with the sequence number it carries.
     void ExpectSent(const std::vector<std::string>& expected) {
-        const std::vector<link::Bytes> sent = host_->Drain();
+        std::vector<link::Bytes> sent;
+        sent.swap(taken_);
+        for (link::Bytes& t : host_->Drain()) sent.push_back(std::move(t));
         std::vector<std::string> want, got;
         for (size_t i = 0; i < sent.size(); ++i) {
             got.push_back(Hex(sent[i]));
@@ -206,6 +238,9 @@ class PanelCommands : public merlux::testing::LangTextsTest {
     AppSettings settings_{store_};
     test::FakeSessionHost* host_ = nullptr;
     std::unique_ptr<FrmMerlux> window_;
+    std::vector<link::Bytes> taken_;
+    // The trees of the window Start() made.
+    QTreeWidget *groups_ = nullptr, *inst_ = nullptr, *controls_ = nullptr, *alarms_ = nullptr;
 };
 
 fs::path* PanelCommands::file_ = nullptr;
@@ -244,6 +279,174 @@ TEST_F(PanelCommands, ShowMarksTheOutputOfTheRightClickedControl) {
     ExpectSent({});
 }
 
+// Every panel command of the tree menus and of the buttons and panes: what is clicked in
+// which state, and the telegrams the panel receives, in the order it receives them. Group
+// 105 is stored as index 5, element 105/002 is element 2 of it (the fifth element of the
+// line), control 202 is index 2 (type 6), alarm device 302 index 2.
+TEST_F(PanelCommands, EveryCommandSendsItsTelegram) {
+    const std::string element = "Platz1AS1EL5";
+    auto tickAllOutputs = [&] {
+        for (const char* k : {"S:201", "S:202", "S:203", "S:204"}) Tick(controls_, k);
+        Tick(alarms_, "A:302");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        // The group menu.
+        {"inspection of a white group",
+         [&] { Menu(groups_, "MG5", 90); },
+         {"23 50 10 02 ** 00 B3 05 00 02"}},
+        {"inspection of a yellow group",
+         [&] { Menu(groups_, "MG5", 90, shell::kNodeYellow); },
+         {"23 50 10 02 ** 00 B3 05 00 FE"}},
+        {"switching a white group",
+         [&] { Menu(groups_, "MG5", 91); },
+         {"23 50 10 02 ** 00 B2 05 00 FE"}},
+        {"switching a blue group",
+         [&] { Menu(groups_, "MG5", 91, shell::kNodeBlue); },
+         {"23 50 10 02 ** 00 B2 05 00 02"}},
+        {"inspection of the ticked groups",
+         [&] {
+             window_->ColourNode(groups_, "MG5", shell::kNodeYellow);
+             Tick(groups_, "MG1");
+             Tick(groups_, "MG5");
+             Menu(groups_, "MG1", 92);
+         },
+         {"23 50 10 02 ** 00 B3 01 00 02", "23 50 10 02 ** 00 B3 05 00 FE"}},
+        {"switching the ticked groups",
+         [&] {
+             window_->ColourNode(groups_, "MG1", shell::kNodeBlue);
+             Tick(groups_, "MG1");
+             Tick(groups_, "MG5");
+             Menu(groups_, "MG5", 93);
+         },
+         {"23 50 10 02 ** 00 B2 01 00 02", "23 50 10 02 ** 00 B2 05 00 FE"}},
+        {"a group's alarm counter",
+         [&] { Menu(groups_, "MG5", 95); },
+         {"0F 50 10 02 ** 00 73 05 00 00 01"}},
+        {"a group's alarm counter reset",
+         [&] {
+             Menu(groups_, "MG5", 95);
+             PanelTakes();
+             auto* counter = window_->findChild<QDialog*>("FrmGroupAlarmCounter");
+             ASSERT_TRUE(counter);
+             for (QPushButton* b : counter->findChildren<QPushButton*>()) {
+                 if (b->text().toStdString() == LangText(196)) QTest::mouseClick(b, Qt::LeftButton);
+             }
+         },
+         {"0F 50 10 02 ** 00 73 05 00 00 01", "0F 50 10 02 ** 00 73 05 00 00 02"}},
+        {"the alarm counter list", [&] { Menu(groups_, "MG5", 94); }, {}},
+        {"a group's customer text",
+         [&] { Menu(groups_, "MG5", 96); },
+         {"0F 50 60 02 ** 00 77 05 00 03 01", "0F 50 60 02 ** 00 77 05 00 03 02"}},
+        // The element menu.
+        {"an element's quiescent value",
+         [&] { Menu(inst_, element, 99); },
+         {"0F 50 60 02 ** 00 6F 05 02 01 01"}},
+        {"an element's state",
+         [&] { Menu(inst_, element, 100); },
+         {"23 50 10 02 ** 00 62 05 02 00"}},
+        {"an element's customer text",
+         [&] { Menu(inst_, element, 101); },
+         {"0F 50 60 02 ** 00 77 05 02 03 01", "0F 50 60 02 ** 00 77 05 02 03 02"}},
+        {"inspection of a white element",
+         [&] { Menu(inst_, element, 102); },
+         {"23 50 10 02 ** 00 B3 05 02 02"}},
+        {"inspection of a yellow element",
+         [&] { Menu(inst_, element, 102, shell::kNodeYellow); },
+         {"23 50 10 02 ** 00 B3 05 02 FE"}},
+        {"switching a white element",
+         [&] { Menu(inst_, element, 103); },
+         {"23 50 10 02 ** 00 B2 05 02 FE"}},
+        {"switching a blue element",
+         [&] { Menu(inst_, element, 103, shell::kNodeBlue); },
+         {"23 50 10 02 ** 00 B2 05 02 02"}},
+        {"a test alarm", [&] { Menu(inst_, element, 105); }, {"23 50 10 02 ** 00 87 05 02 02"}},
+        // The control and alarm menus.
+        {"a control's customer text",
+         [&] { Menu(controls_, "S:202", 107); },
+         {"0F 50 60 02 ** 00 77 02 FE 03 01", "0F 50 60 02 ** 00 77 02 FE 03 02"}},
+        {"an alarm device's customer text",
+         [&] { Menu(alarms_, "A:302", 110); },
+         {"0F 50 60 02 ** 00 77 02 FD 03 01", "0F 50 60 02 ** 00 77 02 FD 03 02"}},
+        // The controls view's buttons over controls of types 2, 6, 9 and 10 and an alarm
+        // device; SwitchOutput goes to the head of the queue: the last queued is sent first.
+        {"Auslösung Ein",
+         [&] {
+             tickAllOutputs();
+             Click("AusloesungEin");
+             Click("Ausloesung");
+         },
+         {"0F 50 10 02 ** 00 83 01 FE 01", "0F 50 10 02 ** 00 83 02 EF 01",
+          "0F 50 10 02 ** 00 83 03 FE 01", "0F 50 10 02 ** 00 83 04 EA 01",
+          "0F 50 10 02 ** 00 83 02 FD 01"}},
+        {"Auslösung Aus",
+         [&] {
+             tickAllOutputs();
+             Click("Ausloesung");
+         },
+         {"0F 50 10 02 ** 00 83 01 FE FF", "0F 50 10 02 ** 00 83 02 EF FF",
+          "0F 50 10 02 ** 00 83 03 FE FF", "0F 50 10 02 ** 00 83 04 EA FF",
+          "0F 50 10 02 ** 00 83 02 FD FF"}},
+        {"Schalten Ein",
+         [&] {
+             tickAllOutputs();
+             Click("SchaltenEin");
+             Click("Schalten");
+         },
+         {"0F 50 10 02 ** 00 B2 02 FD 02", "0F 50 10 02 ** 00 B2 04 EA 02",
+          "0F 50 10 02 ** 00 B2 03 FE 02", "0F 50 10 02 ** 00 B2 02 EF 02",
+          "0F 50 10 02 ** 00 B2 01 FE 02"}},
+        {"Schalten Ab",
+         [&] {
+             tickAllOutputs();
+             Click("Schalten");
+         },
+         {"0F 50 10 02 ** 00 B2 02 FD FE", "0F 50 10 02 ** 00 B2 04 EA FE",
+          "0F 50 10 02 ** 00 B2 03 FE FE", "0F 50 10 02 ** 00 B2 02 EF FE",
+          "0F 50 10 02 ** 00 B2 01 FE FE"}},
+        // The switch-all buttons switch back on what they show switched off: the controls'
+        // button after the panel's answer, the alarm devices' after its own press.
+        {"all controls off, then on after the panel's answer",
+         [&] {
+             Click("AlleSteuerungenAb");
+             PanelSays(0xFD, {0, 0, 0x01});
+             Click("AlleSteuerungenAb");
+         },
+         {"23 50 10 02 ** 00 FD 00 FE FE 00 FF FF", "23 50 10 02 ** 00 FD 00 FE 02 00 FF FF"}},
+        {"all alarm devices off, on, off",
+         [&] {
+             Click("AlleAlarmierungenAb");
+             Click("AlleAlarmierungenAb");
+             Click("AlleAlarmierungenAb");
+         },
+         {"23 50 10 02 ** 00 FD 00 FD FE 00 FF FF", "23 50 10 02 ** 00 FD 00 FD 02 00 FF FF",
+          "23 50 10 02 ** 00 FD 00 FD FE 00 FF FF"}},
+        // The status bar's panes. The printer is on after the handshake.
+        {"the buzzer", [&] { Click("LoudspeakerPane"); }, {"0F 50 10 02 ** 00 B0 02 02"}},
+        {"the printer off and on again",
+         [&] {
+             Click("PrinterPane");
+             PanelTakes();
+             Click("PrinterPane");
+         },
+         {"0F 50 10 02 ** 00 B2 00 BF FE", "0F 50 10 02 ** 00 B2 00 BF 02"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        taken_.clear();
+        c.act();
+        ExpectSent(c.sent);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != window_.get() && w->isVisible()) w->close();
+        }
+    }
+}
+
 // The alarm devices carry check boxes: "Auslösung" and "Schalten" act on exactly the ticked
 // ones, whether ticked by hand or by "Alle auswählen", and on none after "Alle abwählen".
 TEST_F(PanelCommands, AlarmCommandsActOnExactlyTheTickedAlarmDevices) {
@@ -251,24 +454,20 @@ TEST_F(PanelCommands, AlarmCommandsActOnExactlyTheTickedAlarmDevices) {
     for (int i = 0; i < alarms->topLevelItemCount(); ++i) {
         EXPECT_TRUE(alarms->topLevelItem(i)->flags() & Qt::ItemIsUserCheckable) << i;
     }
-    window_->findChild<QTabWidget*>("RightTabs")->setCurrentIndex(1);
-    QPushButton* activate = Button("Ausloesung");
-    QPushButton* doSwitch = Button("Schalten");
-    ASSERT_TRUE(activate && doSwitch);
-    window_->findChild<QRadioButton*>("AusloesungEin")->setChecked(true);
+    Click("AusloesungEin");
 
     Tick(alarms, "A:301");
     Tick(alarms, "A:303");
-    activate->click();
+    Click("Ausloesung");
     ExpectSent({"0F 50 10 02 ** 00 83 01 FD 01", "0F 50 10 02 ** 00 83 03 FD 01"});
     Tick(alarms, "A:301", false);
-    activate->click();
+    Click("Ausloesung");
     ExpectSent({"0F 50 10 02 ** 00 83 03 FD 01"});
 
     // "Alle auswählen" on an unticked device ticks all three; SwitchOutput goes to the head
     // of the queue, so the last one queued is sent first.
     Choose(RightClick(alarms, "A:302"), 109);
-    doSwitch->click();
+    Click("Schalten");
     ExpectSent({"0F 50 10 02 ** 00 B2 03 FD FE", "0F 50 10 02 ** 00 B2 02 FD FE",
                 "0F 50 10 02 ** 00 B2 01 FD FE"});
     // On a ticked device it unticks them all: nothing is sent any more.
@@ -276,8 +475,8 @@ TEST_F(PanelCommands, AlarmCommandsActOnExactlyTheTickedAlarmDevices) {
     for (int i = 0; i < alarms->topLevelItemCount(); ++i) {
         EXPECT_EQ(alarms->topLevelItem(i)->checkState(0), Qt::Unchecked) << i;
     }
-    doSwitch->click();
-    activate->click();
+    Click("Schalten");
+    Click("Ausloesung");
     ExpectSent({});
 }
 

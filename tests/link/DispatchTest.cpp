@@ -323,7 +323,11 @@ TEST_F(LinkDispatch, ServiceTelegramsGoToTheServiceSinkOnlyWhenWanted) {
     EXPECT_EQ(sink.seen, (std::vector<std::string>{"line-readout-progress 20", "display-fill 247",
                                                    "display-text 248", "access-reply 185",
                                                    "line-readout-element 42", "leds 105"}));
-    EXPECT_EQ(rec.CountPrefix("service"), 0u);
+    // They are answers for the service windows: the state tree and the messages stay as
+    // they are.
+    EXPECT_EQ(rec.CountPrefix("add "), 0u);
+    EXPECT_EQ(rec.CountPrefix("remove "), 0u);
+    EXPECT_TRUE(rec.messages.empty());
 }
 
 }  // namespace

@@ -95,12 +95,23 @@ TEST_F(LinkVirtualWire, TruncatedTelegramsTimeOutAndAreResent) {
     EXPECT_EQ(pc().State(), LinkState::Online);
 }
 
+// The panel refuses the group's inspection command once: the PC sends the same telegram
+// again, and the panel takes it exactly once.
 TEST_F(LinkVirtualWire, RejectedCommandsAreSentAgain) {
     Online();
-    line->PanelCommand("fault reject 4");
+    ASSERT_TRUE(line->RunUntil([&] { return pc().QueueCount() == 0; }, 2000));
+    line->PanelCommand("fault reject 1");
     pc().Send(GroupInspection(3, true));
     ASSERT_TRUE(line->RunUntil([&] { return Has("Inspektion", "IM003"); }, 5000));
-    EXPECT_GE(line->Panel().CommandsReceived(0xB3), 1);
+    const auto& rejected = line->Panel().Rejected();
+    ASSERT_EQ(rejected.size(), 1u);
+    const Bytes& refused = rejected[0];
+    ASSERT_EQ(refused.size(), 35u);
+    EXPECT_EQ(refused[6], 0xB3);  // code
+    EXPECT_EQ(refused[7], 3);     // group index
+    EXPECT_EQ(refused[9], kSwitchOn);
+    EXPECT_EQ(line->Panel().LastReceived(0xB3), refused) << "the same telegram, resent";
+    EXPECT_EQ(line->Panel().CommandsReceived(0xB3), 1);
 }
 
 TEST_F(LinkVirtualWire, SilenceStallsTheLinkAfterTheWatchdog) {

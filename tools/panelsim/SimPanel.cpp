@@ -133,6 +133,11 @@ std::string SimPanel::EventMemoryPrintout() const {
     return out;
 }
 
+Bytes SimPanel::LastReceived(uint8_t code) const {
+    auto it = lastReceived_.find(code);
+    return it == lastReceived_.end() ? Bytes{} : it->second;
+}
+
 int SimPanel::CommandsReceived(uint8_t code) const {
     auto it = received_.find(code);
     return it == received_.end() ? 0 : it->second;
@@ -287,6 +292,7 @@ void SimPanel::Receive(uint8_t b, uint64_t nowMs) {
                 Send({kNak});
             } else if (faultReject_ > 0) {
                 --faultReject_;
+                rejected_.push_back(t);
                 Send({kNak});
             } else {
                 Send({kAck});
@@ -440,6 +446,7 @@ void SimPanel::HandlePcTelegram(const Bytes& t, uint64_t nowMs) {
     const uint8_t b8 = ByteAt(t, 8), b9 = ByteAt(t, 9), b10 = ByteAt(t, 10), b11 = ByteAt(t, 11);
     const bool initClass = t[3] == 1;
     ++received_[code];
+    lastReceived_[code] = t;
     switch (code) {
         case 0x11:  // initialisation request: clock, file, confirmation
             // Sequence 1 is a PC that has just opened its port: what was still queued for

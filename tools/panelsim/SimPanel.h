@@ -46,6 +46,9 @@ class SimPanel {
     int CommandsReceived(uint8_t code) const;
     int BadTelegramsReceived() const { return badReceived_; }
     int RejectionsReceived() const { return nakReceived_; }
+    // The PC's telegrams refused by the "reject" fault, and the last one taken of a code.
+    const std::vector<Bytes>& Rejected() const { return rejected_; }
+    Bytes LastReceived(uint8_t code) const;
     size_t Pending() const { return outbox_.size(); }
     // The panel's view of a group's switch state, by index (true = off).
     bool GroupOff(int groupIndex) const { return groupOff_.contains(groupIndex); }
@@ -125,6 +128,8 @@ class SimPanel {
     int unanswered_ = 0;
     uint64_t nextVersionMs_ = 0;
     std::map<uint8_t, int> received_;
+    std::map<uint8_t, Bytes> lastReceived_;
+    std::vector<Bytes> rejected_;
     int badReceived_ = 0;
     int nakReceived_ = 0;
     int faultBadChecksum_ = 0;
