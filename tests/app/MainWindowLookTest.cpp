@@ -12,6 +12,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include "FakeSessionHost.h"
+#include "app/Icons.h"
 #include "app/MessageSink.h"
 #include "app/RibbonBar.h"
 #include "app/TreeView.h"
@@ -20,6 +21,7 @@
 #include "base/LangText.h"
 #include "link/PanelLink.h"
 #include "link/StateTree.h"
+#include "model/ElementTypes.h"
 #include "shell/TreeRules.h"
 #include "tests/support/LangTextsGuard.h"
 
@@ -236,6 +238,27 @@ TEST(QtTranslations, QtsOwnButtonsAreGermanWhenTheProgramIs) {
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Abbrechen");
     QCoreApplication::removeTranslator(german);
     delete german;
+}
+
+}  // namespace
+}  // namespace merlux
+
+namespace merlux {
+namespace {
+
+// Every element type has a picture of its own in the trees and the element overview (a
+// multisensor once looked like an element without identifier), the printed legend's symbol.
+TEST(TreeImages, EveryElementTypeHasItsOwnPicture) {
+    std::vector<std::pair<int, QImage>> seen;
+    for (int code = 1; code <= 24; ++code) {
+        if (!FindElementType(code)) continue;  // 21 is no element type
+        const QImage image = TreeImage(code).pixmap(32, 32).toImage();
+        ASSERT_FALSE(image.isNull()) << code;
+        for (const auto& [before, other] : seen) {
+            EXPECT_NE(image, other) << "types " << before << " and " << code;
+        }
+        seen.emplace_back(code, image);
+    }
 }
 
 }  // namespace
