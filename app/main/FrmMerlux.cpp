@@ -155,7 +155,10 @@ FrmMerlux::~FrmMerlux() {
     session_->Unsubscribe(this);
 }
 
-bool FrmMerlux::WritePdf(const QString& path) {
+bool FrmMerlux::WritePdf(const QString& typed) {
+    // A name typed without the extension gets it: the file is a PDF whatever it is called.
+    const QString path =
+        typed.endsWith(".pdf", Qt::CaseInsensitive) ? typed : typed + QStringLiteral(".pdf");
     doc::PdfDocumentationOptions options;
     options.VersionText = VersionText();
     options.DateText = TodayText();

@@ -103,7 +103,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     void RunCommand(int id);
     // Opens a programming file as the open command does; false after text 85.
     bool OpenFile(const QString& path);
-    // Writes the PDF documentation of the open installation; false after text 1135.
+    // Writes the PDF documentation of the open installation (".pdf" added to a name
+    // without it); false after text 1135.
     bool WritePdf(const QString& path);
     const Installation& Model() const { return model_; }
     // The documentation windows (print selection, legend, build-up, line overview).

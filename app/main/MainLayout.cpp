@@ -439,6 +439,10 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     fileOddity_->setStyleSheet("QLabel { color: #b00000; font-weight: bold; }");
     fileOddity_->hide();
     g->addWidget(fileOddity_, 12, 0, 1, 4);
+    // Enter in either field searches, as the button does.
+    for (QLineEdit* e : {searchGroup_, searchElement_}) {
+        connect(e, &QLineEdit::returnPressed, search, &QPushButton::click);
+    }
     connect(search, &QPushButton::clicked, this, [this] {
         const FindElementResult found =
             FindElement(trees_.installation, state_.fileLoaded, searchGroup_->text().toStdString(),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -147,10 +148,17 @@ TEST_F(MainWindowWithFile, SearchMarksTheAddressNodeGreen) {
     ASSERT_TRUE(current);
     EXPECT_EQ(current->text(0), QString::fromStdString(LangText(1150)) + "005/003");
     EXPECT_EQ(current->background(0).color(), QColor(0, 255, 0));
+    // Enter in a field searches as the button does.
     element->clear();
     QTest::keyClicks(element, "12");
-    window_->findChild<QPushButton*>("Suchen")->click();
+    QTest::keyClick(element, Qt::Key_Return);
     EXPECT_EQ(LastMessage(), "Der gesuchte Melder ist nicht im System vorhanden!");
+    element->clear();
+    QTest::keyClicks(element, "2");
+    QTest::keyClick(group, Qt::Key_Enter);
+    ASSERT_TRUE(window_->InstallationTree()->currentItem());
+    EXPECT_EQ(window_->InstallationTree()->currentItem()->text(0),
+              QString::fromStdString(LangText(1150)) + "005/002");
 }
 
 TEST_F(MainWindowWithFile, ErrorListingDecodesTheConnection) {
@@ -277,9 +285,10 @@ namespace merlux {
 namespace {
 
 TEST_F(MainWindowWithFile, PdfDocumentationIsWrittenOrRefusedWithText1135) {
+    // A name typed without ".pdf" gets it.
     const auto out = std::filesystem::temp_directory_path() / "merlux_mainwindow_doc.pdf";
     std::filesystem::remove(out);
-    ASSERT_TRUE(window_->WritePdf(QString::fromStdString(out.string())));
+    ASSERT_TRUE(window_->WritePdf(QString::fromStdString(out.string()).chopped(4)));
     auto bytes = ReadWholeFile(out);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 5), "%PDF-");
@@ -288,6 +297,19 @@ TEST_F(MainWindowWithFile, PdfDocumentationIsWrittenOrRefusedWithText1135) {
     EXPECT_FALSE(window_->WritePdf("/nonexistent/folder/doc.pdf"));
     EXPECT_TRUE(LastMessage().startsWith(QString::fromStdString(LangText(1135))));
     EXPECT_FALSE(std::filesystem::exists("/nonexistent/folder/doc.pdf"));
+}
+
+// A file opened by a relative name is remembered whole: the last file reopens from any
+// working folder.
+TEST_F(MainWindowWithFile, TheLastFileIsRememberedByItsWholePath) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(MERLUX_SOURCE_DIR "/examples"));
+    const bool opened = window_->OpenFile("volmar1000.big");
+    QDir::setCurrent(before);
+    ASSERT_TRUE(opened);
+    const QString whole = QDir(MERLUX_SOURCE_DIR "/examples").absoluteFilePath("volmar1000.big");
+    EXPECT_EQ(QString::fromStdString(settings_.LastFile()), whole);
+    EXPECT_EQ(QString::fromStdString(window_->Paths().lastFile), whole);
 }
 
 // The activity bar steps while polls arrive: a step shows at once, a burst within the

@@ -98,6 +98,25 @@ TEST_F(MainWindowOnline, FireAppearsColoursTheTreesAndDisconnectRestoresOffline)
 namespace merlux {
 namespace {
 
+// The panel keeps its state while no PC is connected and reports it after the next
+// handshake: after Trennen and Verbinden the state tree and the trees show it again.
+TEST_F(MainWindowOnline, AfterAReconnectTheWindowShowsThePanelsStateAgain) {
+    auto blue = [&] {
+        return window_->GroupTree()->topLevelItem(1)->background(0).color() == QColor(0, 0, 255);
+    };
+    window_->ConnectButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->State().panelOnline; }, kTimeoutMs));
+    Tell("fire 5 3");
+    Tell("disable group 2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StateEntry("FE005/003") && blue(); }, kTimeoutMs));
+
+    window_->ConnectButton();  // Trennen
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->State().portOpen; }, kTimeoutMs));
+    window_->ConnectButton();  // Verbinden
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->State().panelOnline; }, kTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StateEntry("FE005/003") && blue(); }, kTimeoutMs));
+}
+
 TEST_F(MainWindowOnline, ASilentPanelStallsTheLinkAndTheWindowLooksOffline) {
     QSignalSpy messages(window_.get(), &FrmMerlux::messageShown);
     window_->ConnectButton();

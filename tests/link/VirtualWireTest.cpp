@@ -159,6 +159,20 @@ TEST_F(LinkVirtualWire, ThePanelReportsItsStateAgainAfterAReconnect) {
     EXPECT_EQ(entries(), held) << "the state tree shows the panel's state again";
 }
 
+// Events the panel reports right after the PC went online reach the state tree even when
+// the PC is busy for a moment then (its window drawing the new state) and reads them late.
+TEST_F(LinkVirtualWire, EventsRightAfterGoingOnlineReachABusyPc) {
+    Online();
+    line->BusyPc(1500);
+    for (const char* event : {"fire 12 9", "disable group 14"}) {
+        ASSERT_EQ(line->PanelCommand(event), "") << event;
+    }
+    line->Run(4000);
+    EXPECT_TRUE(pc().PanelOnline());
+    EXPECT_TRUE(Has("FeuerE", "FE012/009"));
+    EXPECT_TRUE(Has("Abschaltungen", "AM014"));
+}
+
 TEST_F(LinkVirtualWire, PanelFileNameAgreesUnlessToldOtherwise) {
     facts.filePath = "/examples/demo3000.big";
     model.path = "/examples/demo3000.big";

@@ -239,9 +239,11 @@ void SimPanel::Tick(uint64_t nowMs) {
             break;
         default:
             if (nowMs - turnStarted_ > kAnswerTimeoutMs) {
-                // A PC that leaves several turns unanswered is gone: what it had not
-                // taken is dropped and the next one starts with a new handshake.
-                if (++unanswered_ >= 3) {
+                // A PC that leaves the turns unanswered for as long as its watchdog waits
+                // is gone: what it had not taken is dropped and the next one starts with a
+                // new handshake. A PC that is only busy for a moment (a program drawing its
+                // window after going online) must not lose the state reported to it then.
+                if (static_cast<uint64_t>(++unanswered_) * kAnswerTimeoutMs >= kPcGoneMs) {
                     initialised_ = false;
                     handshakeStarted_ = false;
                     outbox_.clear();

@@ -76,6 +76,9 @@ class SimPanel {
     // Lengths of the line's waits.
     static constexpr uint64_t kPollIntervalMs = 5;
     static constexpr uint64_t kAnswerTimeoutMs = 200;
+    // A PC silent this long is gone (the PC's own watchdog gives the panel as long); one that
+    // is only busy for a moment keeps what the panel has to tell it.
+    static constexpr uint64_t kPcGoneMs = 12000;
     static constexpr uint64_t kInterByteTimeoutMs = 50;
     static constexpr uint64_t kVersionIntervalMs = 1000;
     // A detector's quiescent value is measured this often; "quiescent-interval MS" changes it.

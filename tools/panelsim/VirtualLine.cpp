@@ -47,12 +47,13 @@ void VirtualLine::Step() {
         toPanel_.pop_front();
         panel_.Receive(b, now_);
     }
-    if (!toPc_.empty()) {
+    const bool pcBusy = now_ < pcBusyUntil_;
+    if (!toPc_.empty() && !pcBusy) {
         const uint8_t b = toPc_.front();
         toPc_.pop_front();
         if (portOpen_) pc_->ByteReceived(b);
     }
-    for (auto it = timers_.begin(); it != timers_.end();) {
+    for (auto it = timers_.begin(); !pcBusy && it != timers_.end();) {
         const link::LinkTimer timer = it->first;
         auto [due, period] = it->second;
         if (due > now_) {

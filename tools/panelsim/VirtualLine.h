@@ -30,6 +30,9 @@ class VirtualLine : public link::LinkHost {
     std::string PanelCommand(const std::string& line) { return panel_.Command(line, now_); }
     // The port refuses to open at the next connect.
     void FailNextOpen() { failOpen_ = true; }
+    // The PC is busy for `ms` (its program's thread does other work): it reads nothing and
+    // its timers wait; what the panel sends waits on the wire.
+    void BusyPc(uint64_t ms) { pcBusyUntil_ = now_ + ms; }
 
     bool OpenPort(std::string& error) override;
     void ClosePort() override;
@@ -49,6 +52,7 @@ class VirtualLine : public link::LinkHost {
     uint64_t now_ = 0;
     bool portOpen_ = false;
     bool failOpen_ = false;
+    uint64_t pcBusyUntil_ = 0;
 };
 
 }  // namespace merlux::panelsim
