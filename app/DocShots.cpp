@@ -74,13 +74,13 @@ int main(int argc, char** argv) {
     h.message = [](const QString&) {};
     app::DocWindows windows(settings, h, &host);
     windows.SetPrinters({{"Buero", "Technik"}, "Technik"});
-    auto* print = windows.OpenPrintSelection();
+    auto* print = windows.MakePrintSelection();
     print->Option("Komplett")->click();
     Shoot(print, out + "/print-selection.png");
-    auto* lines = windows.OpenLineOverview(line);
+    auto* lines = windows.MakeLineOverview(line);
     lines->resize(900, 700);
     Shoot(lines, out + "/print-line-overview.png");
-    auto* buildUp = windows.OpenBuildUp();
+    auto* buildUp = windows.MakeBuildUp();
     buildUp->resize(900, 700);
     Shoot(buildUp, out + "/print-build-up-window.png");
     auto* legend = windows.OpenLegend();

@@ -20,31 +20,27 @@ doc::PrintContext DocWindows::Context() const {
 }
 
 template <typename W>
-W* DocWindows::Raise(QPointer<W>& window) {
+W* DocWindows::Prepare(W* window) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (host_.message) window->SetMessageSink(host_.message);
-    window->show();
-    window->raise();
-    window->activateWindow();
     return window;
 }
 
-FrmDrucken* DocWindows::OpenPrintSelection(shell::PrintPreset preset) {
-    if (print_) print_->close();
+FrmDrucken* DocWindows::MakePrintSelection(shell::PrintPreset preset) {
     FrmDrucken::Printers printers = printers_.value_or(FrmDrucken::Printers{});
     if (!printers_) {
         for (const QString& n : SystemPrinters()) printers.names.push_back(n);
         printers.defaultName = DefaultPrinter();
     }
-    print_ = new FrmDrucken(Context(), preset, std::to_string(settings_.StandardPrinter()),
-                            printers, parent_);
-    connect(print_, &FrmDrucken::previewRequested, this, [this] { OpenLegend(); });
-    connect(print_, &FrmDrucken::printerChosen, this,
+    auto* print = new FrmDrucken(Context(), preset, std::to_string(settings_.StandardPrinter()),
+                                 printers, parent_);
+    connect(print, &FrmDrucken::previewRequested, this, [this] { OpenLegend(); });
+    connect(print, &FrmDrucken::printerChosen, this,
             [this](int index) { settings_.SetStandardPrinter(index); });
-    connect(print_, &FrmDrucken::projectTitleChanged, this, [this](const QString& t) {
+    connect(print, &FrmDrucken::projectTitleChanged, this, [this](const QString& t) {
         if (host_.projectTitleChanged) host_.projectTitleChanged(t);
     });
-    return Raise(print_);
+    return Prepare(print);
 }
 
 FrmLegende* DocWindows::OpenLegend() {
@@ -52,23 +48,23 @@ FrmLegende* DocWindows::OpenLegend() {
         legend_->raise();
         return legend_;
     }
-    legend_ = new FrmLegende(Context(), parent_);
-    return Raise(legend_);
+    legend_ = Prepare(new FrmLegende(Context(), parent_));
+    legend_->show();
+    legend_->raise();
+    legend_->activateWindow();
+    return legend_;
 }
 
-FrmZentrale* DocWindows::OpenBuildUp() {
-    // Read again at every opening: the window shows the file as it is now.
-    if (buildUp_) buildUp_->close();
-    buildUp_ = new FrmZentrale(Context(), parent_);
-    connect(buildUp_, &DrawnWindow::printRequested, this, [this] { OpenPrintSelection(); });
-    return Raise(buildUp_);
+FrmZentrale* DocWindows::MakeBuildUp() {
+    auto* w = new FrmZentrale(Context(), parent_);
+    connect(w, &DrawnWindow::printRequested, this, &DocWindows::printRequested);
+    return Prepare(w);
 }
 
-FrmLinie* DocWindows::OpenLineOverview(int line) {
-    if (line_) line_->close();
-    line_ = new FrmLinie(Context(), line, parent_);
-    connect(line_, &DrawnWindow::printRequested, this, [this] { OpenPrintSelection(); });
-    return Raise(line_);
+FrmLinie* DocWindows::MakeLineOverview(int line) {
+    auto* w = new FrmLinie(Context(), line, parent_);
+    connect(w, &DrawnWindow::printRequested, this, &DocWindows::printRequested);
+    return Prepare(w);
 }
 
 }  // namespace merlux::app

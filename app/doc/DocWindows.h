@@ -1,7 +1,8 @@
-// Opens the documentation windows of the main window (print selection, legend, panel
-// build-up, line overview), one instance each, with the model, logo and settings they
-// need, and ties their buttons together ("Drucken" of a drawn window opens the print
-// selection, "Ansicht" of the print selection opens the legend).
+// The documentation windows' host: builds the print selection, the panel build-up and the
+// line overview for the window registry (app/doc/Registry.cpp) with the model, logo and
+// settings they need, and ties their buttons together ("Drucken" of a drawn window asks
+// for the print selection, printRequested; "Ansicht" of the print selection opens the
+// legend, one instance, here).
 #pragma once
 
 #include <QObject>
@@ -29,10 +30,12 @@ class DocWindows : public QObject {
   public:
     DocWindows(AppSettings& settings, DocWindowsHost host, QWidget* parent);
 
-    FrmDrucken* OpenPrintSelection(shell::PrintPreset preset = shell::PrintPreset::None);
+    // Built afresh from the file as it is now, not shown yet.
+    FrmDrucken* MakePrintSelection(shell::PrintPreset preset = shell::PrintPreset::None);
+    FrmZentrale* MakeBuildUp();
+    FrmLinie* MakeLineOverview(int line = 1);
+    // The legend of the print selection's "Ansicht", made or raised.
     FrmLegende* OpenLegend();
-    FrmZentrale* OpenBuildUp();
-    FrmLinie* OpenLineOverview(int line = 1);
 
     // The printers the print selection offers (the system's unless a test sets them).
     void SetPrinters(FrmDrucken::Printers printers) { printers_ = std::move(printers); }
@@ -40,18 +43,19 @@ class DocWindows : public QObject {
     // The context every section draws from, as the program stands now.
     doc::PrintContext Context() const;
 
+  signals:
+    // "Drucken" in a drawn window: the print selection.
+    void printRequested();
+
   private:
     template <typename W>
-    W* Raise(QPointer<W>& window);
+    W* Prepare(W* window);
 
     AppSettings& settings_;
     DocWindowsHost host_;
     QWidget* parent_;
     std::optional<FrmDrucken::Printers> printers_;
-    QPointer<FrmDrucken> print_;
     QPointer<FrmLegende> legend_;
-    QPointer<FrmZentrale> buildUp_;
-    QPointer<FrmLinie> line_;
 };
 
 }  // namespace merlux::app

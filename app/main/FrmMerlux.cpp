@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,7 +37,6 @@
 #include "app/export/TabExpert.h"
 #include "app/platform/ImageConvert.h"
 #include "app/platform/QtSerialLink.h"
-#include "app/service/FrmLinieAuslesen.h"
 #include "app/service/PanelServices.h"
 #include "app/service/RecordWindows.h"
 #include "app/widgets/DisplayWidget.h"
@@ -79,9 +77,6 @@ FrmMerlux::FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host, Q
     exportWindows_ = new ExportWindows(this);
     connect(exportWindows_, &ExportWindows::messageShown, this, &FrmMerlux::ShowMessage);
     app::RecordWindowsHost records;
-    records.link = [this] { return &session_->Link(); };
-    records.model = [this]() -> const Installation& { return model_; };
-    records.comPort = [this] { return paths_.comPort; };
     records.message = [this](const QString& t) { ShowMessage(t); };
     records.groupNodeText = [this](const QString& t) {
         if (selectedGroupItem_) selectedGroupItem_->setText(0, t);
@@ -137,8 +132,15 @@ FrmMerlux::FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host, Q
     };
     docHost.message = [this](const QString& t) { ShowMessage(t); };
     docWindows_ = new app::DocWindows(settings_, std::move(docHost), this);
-    connect(dataWindows_, &DataWindows::printRequested, this,
-            [this](shell::PrintPreset preset) { docWindows_->OpenPrintSelection(preset); });
+    // "Drucken" in a data window ticks its section; in a drawn window it ticks none.
+    auto openPrint = [this](shell::PrintPreset preset) {
+        WindowContext c = Context();
+        c.printPreset = preset;
+        OpenWindow(shell::cmd::kPrint, c);
+    };
+    connect(dataWindows_, &DataWindows::printRequested, this, openPrint);
+    connect(docWindows_, &app::DocWindows::printRequested, this,
+            [openPrint] { openPrint(shell::PrintPreset::None); });
     LoadLogo();
 }
 
@@ -291,25 +293,25 @@ void FrmMerlux::RunCommand(int id) {
     const shell::GateResult gate = shell::CheckCommand(id, state_);
     if (gate.gate == shell::Gate::Message) return ShowMessageText(gate.messageText);
     if (gate.gate == shell::Gate::Notice) return ShowConnectionNotice();
-    if (windows_.Find(id)) {
-        windows_.Open(id, Context());
-        return;
-    }
+    if (!RunAction(id)) OpenWindow(id);
+}
+
+bool FrmMerlux::RunAction(int id) {
     switch (id) {
         case shell::cmd::kExit:
             close();
-            return;
+            return true;
         case shell::cmd::kOpen: {
             const QString file = QFileDialog::getOpenFileName(
                 this, Text(696), QString::fromStdString(paths_.standardPath),
                 "BIG Datei (*.big *.bak);;Projekt (*.pjd)");
-            if (file.isEmpty()) return;
+            if (file.isEmpty()) return true;
             if (file.right(3).compare("PJD", Qt::CaseInsensitive) == 0) {
                 OpenProject(file);
-                return;
+            } else {
+                OpenFile(file);
             }
-            OpenFile(file);
-            return;
+            return true;
         }
         case shell::cmd::kPdf: {
             // The program folder is never written into: the dialog starts in the standard
@@ -319,50 +321,32 @@ void FrmMerlux::RunCommand(int id) {
                                       : QString::fromStdString(paths_.standardPath);
             const QString file =
                 QFileDialog::getSaveFileName(this, Text(10), start, "Acrobat (*.pdf)");
-            if (file.isEmpty()) return;
-            WritePdf(file);
-            return;
+            if (!file.isEmpty()) WritePdf(file);
+            return true;
         }
         case shell::cmd::kLastFile:
             OpenFile(QString::fromStdString(paths_.lastFile));
-            return;
-        case shell::cmd::kPrint:
-            docWindows_->OpenPrintSelection();
-            return;
-        case shell::cmd::kPanelView:
-            docWindows_->OpenBuildUp();
-            return;
+            return true;
         case shell::cmd::kOptions: {
             FrmOption options(settings_, paths_, 0, this);
             connect(&options, &FrmOption::messageShown, this, &FrmMerlux::messageShown);
             connect(&options, &FrmOption::logoChanged, this, [this] { LoadLogo(); });
             options.exec();
-            return;
+            return true;
         }
         case shell::cmd::kHelp:
             OpenHelpFile(this);
-            return;
+            return true;
         case shell::cmd::kAbout: {
             FrmInfo info(this);
             info.exec();
-            return;
+            return true;
         }
         case shell::cmd::kWebSite:
-            QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFolder() + "/index.html"));
-            return;
-        default: {
-            if (recordWindows_->Open(id)) return;
-            if (id == shell::cmd::kLineReadout) {
-                app::FrmLinieAuslesen* w = panel_->OpenReadout([](int i) { return TreeImage(i); });
-                // At the left edge of the tree area, 980 units below the main window's top.
-                w->move(geometry().x(), geometry().y() + Twips(980));
-                return;
-            }
-            const shell::RibbonCommand* c = shell::FindCommand(id);
-            NotAvailableYet(c && c->captionText ? Text(c->captionText)
-                                                : QString("Befehl %1").arg(id));
-            return;
-        }
+            HelpBrowser()(QUrl::fromLocalFile(HelpFolder() + "/index.html"));
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -426,8 +410,8 @@ void FrmMerlux::closeEvent(QCloseEvent* event) {
 }
 
 void FrmMerlux::RebuildLink() {
-    // A link that stays open (a file opened while connected) keeps its windows' link.
-    if (recordWindows_) recordWindows_->CloseOnline(!session_->PortOpen());
+    // The online windows hold the link that goes now.
+    windows_.CloseOnlineWindows(true);
     session_->Rebuild(model_, trees_);
     ShowStateTree();
 }

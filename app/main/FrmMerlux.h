@@ -186,6 +186,9 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     // "Es besteht noch eine Verbindung!": a port command while the port is open.
     void ShowConnectionNotice();
     void NotAvailableYet(const QString& what);
+    // The commands that are actions, not windows (open, last file, PDF, exit, options, help,
+    // about, web site); false for any other id.
+    bool RunAction(int id);
     MainSelection Selection() const;
     void LoadLogo();
     void ShowModel();

@@ -214,11 +214,11 @@ QWidget* FrmMerlux::BuildSideButtons() {
     connect(linienButton_, &QPushButton::clicked, this, [this] {
         if (!state_.fileLoaded) return ShowMessageText(82);
         if (model_.elements.empty()) return ShowMessageText(117);
-        docWindows_->OpenLineOverview(1);
+        OpenWindow(win::kLineOverview);
     });
     connect(panelButton_, &QPushButton::clicked, this, [this] {
         if (!state_.panelOnline) return ShowMessageText(116);
-        panel_->OpenBedien(this);
+        OpenWindow(win::kOperatingPanel);
     });
     connect(connectButton_, &QPushButton::clicked, this, &FrmMerlux::ConnectButton);
     connect(activityBar_, &QWidget::customContextMenuRequested, this,
@@ -401,7 +401,7 @@ QWidget* FrmMerlux::BuildInfoPanel() {
     });
     connect(infoPanelButton_, &QPushButton::clicked, this, [this] {
         if (!state_.portOpen) return ShowMessageText(116);
-        recordWindows_->OpenProgrammingData();
+        OpenWindow(shell::cmd::kProgData);
     });
 
     loadProgress_ = new QProgressBar(panel);
@@ -526,7 +526,7 @@ QWidget* FrmMerlux::BuildErrorListingPanel() {
     smallDisplay_->setCursor(Qt::PointingHandCursor);
     smallDisplay_->onClick = [this] {
         if (!state_.panelOnline) return ShowMessageText(116);
-        panel_->OpenBedien(this);
+        OpenWindow(win::kOperatingPanel);
     };
     g->addWidget(smallDisplay_, 0, 7, 4, 1);
 

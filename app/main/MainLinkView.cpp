@@ -189,8 +189,6 @@ void FrmMerlux::ColourChanged(link::TreeKind tree, const std::string& key, link:
 void FrmMerlux::LinkStateChanged(link::LinkState s) {
     state_.portOpen = session_->PortOpen();
     state_.panelOnline = session_->PanelOnline();
-    // The link's end closes the windows that work over it.
-    if (s == link::LinkState::Closed && recordWindows_) recordWindows_->CloseOnline(false);
     const bool connected = state_.portOpen;
     const shell::LinkButtons buttons =
         shell::LinkButtonsFor(s, session_->Link().TrafficConfirmed());

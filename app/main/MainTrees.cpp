@@ -279,7 +279,7 @@ void FrmMerlux::BuildMenus() {
             SendCommand(link::GroupSwitch(g, on));
         }
     });
-    entry(groupMenu_, 94, true, [this] { recordWindows_->Open(shell::cmd::kAlarmCounters); });
+    entry(groupMenu_, 94, true, [this] { OpenWindow(shell::cmd::kAlarmCounters); });
     entry(groupMenu_, 95, true, [this] {
         const int g = SelectedGroupIndex();
         if (!g) return ShowMessageText(1171);
@@ -295,7 +295,7 @@ void FrmMerlux::BuildMenus() {
         alarmCounterWindow_->show();
         SendCommand(link::AlarmCounter(g, false));
     });
-    entry(groupMenu_, 96, true, [this] { recordWindows_->OpenGroupText(SelectedGroupIndex()); });
+    entry(groupMenu_, 96, true, [this] { OpenWindow(win::kGroupText); });
     entry(groupMenu_, 97, false, [this] {
         if (!groupTreeClicked_) return;
         if (!selectedGroupItem_) return ShowMessageText(210);
@@ -317,17 +317,7 @@ void FrmMerlux::BuildMenus() {
     };
     entry(elementMenu_, 99, true, [this] {
         if (!state_.panelOnline) return ShowMessageText(116);
-        int g = 0, e = 0;
-        QString text, child;
-        QIcon icon;
-        if (SelectedElement(g, e) && selectedInstallationItem_) {
-            text = selectedInstallationItem_->text(0);
-            icon = selectedInstallationItem_->icon(0);
-            if (selectedInstallationItem_->childCount() > 0) {
-                child = selectedInstallationItem_->child(0)->text(0);
-            }
-        }
-        panel_->OpenTrend(text, child, icon, g, e);
+        OpenWindow(win::kQuiescentValue);
     });
     entry(elementMenu_, 100, true, [this] {
         int g = 0, e = 0;
@@ -335,14 +325,7 @@ void FrmMerlux::BuildMenus() {
         SendCommand(link::ElementStateRequest(g, e));
         ElementState(AddressText(g ? model_.header.GroupNumber(g) : 0, e), std::string());
     });
-    entry(elementMenu_, 101, true, [this] {
-        int g = 0, e = 0;
-        if (!SelectedElement(g, e)) g = e = 0;
-        QTreeWidgetItem* node = selectedInstallationItem_;
-        recordWindows_->OpenElementText(
-            g, e, node ? node->text(0) : QString(),
-            node && node->childCount() ? node->child(0)->text(0) : QString());
-    });
+    entry(elementMenu_, 101, true, [this] { OpenWindow(win::kElementText); });
     entry(elementMenu_, 102, true, [this, elementColour] {
         int g = 0, e = 0;
         if (!SelectedElement(g, e)) return;
@@ -383,10 +366,8 @@ void FrmMerlux::BuildMenus() {
         });
         entry(menu, text, true, [this, alarm] {
             QTreeWidgetItem* selected = alarm ? selectedAlarmItem_ : selectedControlItem_;
-            const auto& numbers = alarm ? trees_.alarmNumbers : trees_.controlNumbers;
-            const NodePath path = selected ? PathOf(selected) : NodePath{};
-            if (path.empty() || path[0] >= numbers.size() || !session_->PortOpen()) return;
-            recordWindows_->OpenOutputText(alarm, numbers[path[0]]);
+            if (!selected || !session_->PortOpen()) return;
+            OpenWindow(alarm ? win::kAlarmText : win::kControlText);
         });
         entry(menu, show, false, [this, tree, alarm] {
             QTreeWidgetItem* selected = alarm ? selectedAlarmItem_ : selectedControlItem_;

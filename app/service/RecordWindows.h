@@ -1,24 +1,20 @@
-// The record windows as the main window opens them: one instance per command (choosing it
-// again raises the open one), the customer-text dialogs from the tree menus, and the online
-// windows closed when the link ends or is rebuilt for another file.
+// The record windows' host: builds the window of a record command or a customer-text menu
+// entry for the window registry (app/service/Registry.cpp), from the link, the model and
+// the main window's selection of the context.
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <map>
 
-#include "link/PanelLink.h"
-#include "model/Installation.h"
+namespace merlux {
+struct WindowContext;
+}
 
 namespace merlux::app {
 
 struct RecordWindowsHost {
-    std::function<link::PanelLink*()> link;  // the current link, or nullptr
-    std::function<const Installation&()> model;
-    std::function<std::string()> comPort;  // the program's COM port setting
     std::function<void(const QString&)> message;
     // The group dialog's read text for the selected group node.
     std::function<void(const QString&)> groupNodeText;
@@ -27,36 +23,22 @@ struct RecordWindowsHost {
 class RecordWindows : public QObject {
     Q_OBJECT
   public:
-    RecordWindows(RecordWindowsHost host, QWidget* parent);
+    RecordWindows(RecordWindowsHost host, QObject* parent);
 
-    // The ribbon's record commands (event memory, event log, alarm counters, programming
-    // data, network logging, expert capture); false for any other command.
-    bool Open(int command);
-    // The customer-text dialogs. Element: stored group index and element number (0: the
-    // node holds no element), the node's text and its first child's text.
-    void OpenElementText(int groupIndex, int element, const QString& nodeText,
-                         const QString& childText);
-    void OpenGroupText(int groupIndex);
-    void OpenOutputText(bool alarm, long shown);
-    // The programming-data window (also the "Info Zentrale" button).
-    void OpenProgrammingData();
-
-    // The link ended (`linkGoes` false) or is about to be replaced: the windows bound to it
-    // close.
-    void CloseOnline(bool linkGoes);
-    QWidget* Window(int command) const;
+    // The window of a ribbon record command (event memory, event log, alarm counters,
+    // programming data, network logging, expert capture) or of a customer-text entry of the
+    // tree menus (win::kElementText, kGroupText, kControlText, kAlarmText) for the context's
+    // selection; not shown yet. nullptr for any other id, or when the selection holds
+    // nothing to open (an element or group entry says so: text 1001, 1005).
+    QWidget* Make(int id, const WindowContext& context);
 
   private:
-    QWidget* Show(int command, QWidget* w, bool online);
+    QWidget* ElementText(const WindowContext& c);
+    QWidget* GroupText(const WindowContext& c);
+    QWidget* OutputText(const WindowContext& c, bool alarm);
+    void Say(const QString& text) const;
 
     RecordWindowsHost host_;
-    QWidget* parent_;
-    std::map<int, QPointer<QWidget>> open_;
-    std::map<int, bool> online_;
 };
-
-// Ids of the customer-text dialogs beside the ribbon's commands.
-inline constexpr int kRecordElementText = 1106, kRecordGroupText = 1107, kRecordControlText = 1108,
-                     kRecordAlarmText = 1109;
 
 }  // namespace merlux::app

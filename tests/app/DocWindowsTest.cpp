@@ -52,6 +52,12 @@ class DocWindowsTest : public merlux::testing::LangTextsTest {
         window_->Documentation().SetPrinters({});  // no printers on this machine
     }
     void TearDown() override { window_.reset(); }
+    // The print selection as a data window's "Drucken" opens it.
+    FrmDrucken* OpenPrint(shell::PrintPreset preset = shell::PrintPreset::None) {
+        WindowContext c = window_->Context();
+        c.printPreset = preset;
+        return qobject_cast<FrmDrucken*>(window_->OpenWindow(shell::cmd::kPrint, c));
+    }
 
     MemorySettingsStore store_;
     AppSettings settings_{store_};
@@ -133,8 +139,8 @@ TEST_F(DocWindowsTest, CompleteDocumentationIntoPdfFiles) {
 }
 
 TEST_F(DocWindowsTest, WithoutAPrinterEveryJobReportsItsFailureAndTheWindowStays) {
-    FrmDrucken* print =
-        window_->Documentation().OpenPrintSelection(shell::PrintPreset::StartValues);
+    FrmDrucken* print = OpenPrint(shell::PrintPreset::StartValues);
+    ASSERT_TRUE(print);
     EXPECT_TRUE(print->Option("Startwerte")->isChecked());
     print->Option("Deckblatt")->click();
     QStringList messages;
@@ -152,7 +158,8 @@ TEST_F(DocWindowsTest, WithoutAPrinterEveryJobReportsItsFailureAndTheWindowStays
 
 TEST_F(DocWindowsTest, TheChosenPrinterIsRememberedForTheNextOpening) {
     window_->Documentation().SetPrinters({{"Buero", "Keller", "Labor"}, "Keller"});
-    FrmDrucken* print = window_->Documentation().OpenPrintSelection();
+    FrmDrucken* print = OpenPrint();
+    ASSERT_TRUE(print);
     QComboBox* list = print->PrinterList();
     EXPECT_EQ(list->currentIndex(), 0) << "nothing stored yet: the first printer";
     list->setCurrentIndex(2);
@@ -162,7 +169,8 @@ TEST_F(DocWindowsTest, TheChosenPrinterIsRememberedForTheNextOpening) {
     emit list->activated(3);
     EXPECT_EQ(settings_.StandardPrinter(), 2) << "the PDF choice is not a printer";
     print->close();
-    print = window_->Documentation().OpenPrintSelection(shell::PrintPreset::Outputs);
+    print = OpenPrint(shell::PrintPreset::Outputs);
+    ASSERT_TRUE(print);
     EXPECT_EQ(print->PrinterList()->currentIndex(), 2);
     EXPECT_EQ(print->PrinterList()->currentText(), "Labor");
 }

@@ -49,12 +49,12 @@ TEST_F(MainWindow, SideButtonsAndCommandsCheckTheirPreconditions) {
     const qsizetype before = spy_->count();
     window_->RunCommand(27);  // network logging with the port closed opens its window
     EXPECT_EQ(spy_->count(), before);
-    QWidget* network = window_->Records()->Window(27);
+    QWidget* network = window_->Windows().Window(27);
     ASSERT_TRUE(network);
     window_->RunCommand(27);  // once: the open window is raised
-    EXPECT_EQ(window_->Records()->Window(27), network);
+    EXPECT_EQ(window_->Windows().Window(27), network);
     window_->RunCommand(38);  // the expert capture, too
-    EXPECT_TRUE(window_->Records()->Window(38));
+    EXPECT_TRUE(window_->Windows().Window(38));
     window_->RunCommand(16);  // the event memory needs an online panel
     EXPECT_EQ(LastMessage(), "text 116");
 }

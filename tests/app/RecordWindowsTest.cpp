@@ -17,7 +17,6 @@
 #include "app/service/FrmNetzwerk.h"
 #include "app/service/FrmProg.h"
 #include "app/service/RecordPrompts.h"
-#include "app/service/RecordWindows.h"
 #include "base/LangText.h"
 #include "shell/Ribbon.h"
 #include "tests/support/LangTextsGuard.h"
@@ -348,40 +347,6 @@ TEST_F(RecordWindows, NetworkLogTurnsTheLineCharacterIntoEquals) {
     p->failRead = true;
     w.Poll();
     EXPECT_EQ(w.LogView()->toPlainText(), "=──=");
-}
-
-TEST_F(RecordWindows, OpenedOnceByCommandAndClosedWithTheLink) {
-    Installation model = Installation::Empty();
-    app::RecordWindowsHost h;
-    h.link = [this] { return &link; };
-    h.model = [&model]() -> const Installation& { return model; };
-    h.message = [this](const QString& t) { messages << t; };
-    app::RecordWindows windows(h, nullptr);
-    ASSERT_TRUE(windows.Open(shell::cmd::kEventMemory));
-    QWidget* memory = windows.Window(shell::cmd::kEventMemory);
-    ASSERT_TRUE(memory);
-    EXPECT_EQ(memory->windowTitle(), "Ereignisspeicher");
-    windows.Open(shell::cmd::kEventMemory);
-    EXPECT_EQ(windows.Window(shell::cmd::kEventMemory), memory) << "one instance";
-    EXPECT_FALSE(windows.Open(shell::cmd::kPrint)) << "not a record command";
-    windows.Open(shell::cmd::kEventCapture);
-
-    windows.OpenElementText(0, 0, "", "");
-    EXPECT_EQ(messages.back(), "Bitte zuerst ein Element im Anlagenbaum auswählen!");
-    windows.OpenGroupText(0);
-    EXPECT_EQ(messages.back(), "Bitte zuerst eine Meldergruppe auswählen!");
-    link.ClearQueue();
-    windows.OpenOutputText(true, 7);
-    ASSERT_TRUE(windows.Window(app::kRecordAlarmText));
-    EXPECT_EQ(windows.Window(app::kRecordAlarmText)->windowTitle(), "7 Kundentext Alarmierung");
-    EXPECT_EQ(QueuedCodes(), (std::vector<int>{0x77, 0x77}));
-
-    windows.CloseOnline(true);
-    QApplication::processEvents();
-    EXPECT_FALSE(windows.Window(shell::cmd::kEventMemory));
-    EXPECT_FALSE(windows.Window(app::kRecordAlarmText));
-    EXPECT_TRUE(windows.Window(shell::cmd::kEventCapture)) << "the capture has a port of its own";
-    windows.Window(shell::cmd::kEventCapture)->close();
 }
 
 }  // namespace

@@ -1,21 +1,45 @@
 // The window registry under the main window: one instance per command, the online windows
 // closed when the link ends (and only those), F1 to the window's topic, a command without a
-// window answered plainly; the link session keeping its subscribers across a new file.
+// window answered plainly; every ribbon command reaching its window or action; the link
+// session keeping its subscribers across a new file.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "FakeSessionHost.h"
+#include "app/FrmOption.h"
 #include "app/Help.h"
 #include "app/LinkSession.h"
 #include "app/MessageSink.h"
+#include "app/SmallWindows.h"
 #include "app/TreeView.h"
 #include "app/WindowRegistry.h"
+#include "app/data/FrmStartwerte.h"
+#include "app/data/FrmVergleich.h"
+#include "app/data/LinkWindows.h"
+#include "app/data/SummerWindows.h"
+#include "app/data/TableWindows.h"
+#include "app/doc/DrawnWindows.h"
+#include "app/doc/FrmDrucken.h"
+#include "app/export/FrmExport.h"
+#include "app/export/FrmExportXML.h"
 #include "app/main/FrmMerlux.h"
+#include "app/service/FrmEreignis.h"
+#include "app/service/FrmEreignisspeicherExpert.h"
+#include "app/service/FrmInspektion.h"
+#include "app/service/FrmKundenText.h"
+#include "app/service/FrmLinieAuslesen.h"
+#include "app/service/FrmMGAlarm.h"
+#include "app/service/FrmNetzwerk.h"
+#include "app/service/FrmProg.h"
 #include "base/LangText.h"
+#include "link/Telegram.h"
 #include "shell/Ribbon.h"
 #include "tests/support/LangTextsGuard.h"
 
@@ -48,6 +72,11 @@ class WindowRegistryTest : public ::testing::Test {
         ASSERT_TRUE(window_->OpenFile(QString(MERLUX_SOURCE_DIR) + "/examples/volmar3000.big"));
         window_->ConnectButton();
         ASSERT_TRUE(host_->portOpen);
+    }
+    void GoOnline() {
+        Connect();
+        host_->PlayHandshake();
+        ASSERT_TRUE(window_->State().panelOnline);
     }
     void Disconnect() {
         window_->ConnectButton();
@@ -133,6 +162,197 @@ TEST_F(WindowRegistryTest, ASecondEntryForACommandIsRefused) {
     EXPECT_FALSE(window_->Windows().Register({903, "", false, nullptr}));
     window_->RunCommand(kOnlineTest);
     EXPECT_EQ(built_, 1) << "the first entry stays";
+}
+
+TEST_F(WindowRegistryTest, ARebuildEntryChosenAgainIsBuiltAfresh) {
+    constexpr int kFresh = 904;
+    ASSERT_TRUE(window_->Windows().Register({.command = kFresh,
+                                             .helpTopic = "",
+                                             .online = false,
+                                             .make = [this](const WindowContext& c) -> QWidget* {
+                                                 ++built_;
+                                                 return new QWidget(c.parent, Qt::Window);
+                                             },
+                                             .rebuild = true}));
+    window_->RunCommand(kFresh);
+    QPointer<QWidget> first = window_->Windows().Window(kFresh);
+    window_->RunCommand(kFresh);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first) << "the window of the earlier selection went";
+    ASSERT_TRUE(window_->Windows().Window(kFresh));
+    EXPECT_TRUE(window_->Windows().Window(kFresh)->isVisible());
+    EXPECT_EQ(built_, 2);
+}
+
+template <typename W>
+bool Is(const QWidget* w) {
+    return dynamic_cast<const W*>(w) != nullptr;
+}
+
+// Every command of the ribbon: its window from the registry, or its action. A dialog an
+// action asks in is closed unanswered, so none stays open.
+TEST_F(WindowRegistryTest, EveryRibbonCommandOpensItsWindowOrRunsItsAction) {
+    namespace cmd = shell::cmd;
+    struct Case {
+        int id;
+        bool online;                     // run with the panel online, else offline with a file
+        bool (*window)(const QWidget*);  // the registry's window of the command
+        bool (*modal)(const QWidget*);   // or the dialog its action asks in
+        const char* page;                // or the page it opens in the browser
+    };
+    const Case cases[] = {
+        {cmd::kOpen, false, nullptr, Is<QFileDialog>, nullptr},
+        {cmd::kPrint, false, Is<app::FrmDrucken>, nullptr, nullptr},
+        {cmd::kPdf, false, nullptr, Is<QFileDialog>, nullptr},
+        {cmd::kExport, false, Is<FrmExport>, nullptr, nullptr},
+        {cmd::kXmlExport, false, Is<FrmExportXML>, nullptr, nullptr},
+        {cmd::kCompare, false, Is<FrmVergleich>, nullptr, nullptr},
+        {cmd::kStartValues, false, Is<FrmStartwerte>, nullptr, nullptr},
+        {cmd::kControlLinks, false, Is<FrmSV>, nullptr, nullptr},
+        {cmd::kOutputs, false, Is<FrmAusgaenge>, nullptr, nullptr},
+        {cmd::kManualAlarms, false, Is<FrmManAlarm>, nullptr, nullptr},
+        {cmd::kTimeProgram, false, Is<FrmUebersichtZ>, nullptr, nullptr},
+        {cmd::kSummerTime, false, Is<FrmSommerzeit>, nullptr, nullptr},
+        {cmd::kInfoTexts, false, Is<FrmkTexte>, nullptr, nullptr},
+        {cmd::kPanelView, false, Is<app::FrmZentrale>, nullptr, nullptr},
+        {cmd::kTexts, false, Is<FrmSteuerText>, nullptr, nullptr},
+        {cmd::kIdentifiers, false, Is<FrmKennung>, nullptr, nullptr},
+        {cmd::kErrorCodes, false, Is<FrmErrCodes>, nullptr, nullptr},
+        {cmd::kNetworkLogging, false, Is<FrmNetzwerk>, nullptr, nullptr},
+        {cmd::kSummerBatch, false, Is<FrmSommerzeitBatch>, nullptr, nullptr},
+        {cmd::kEventCapture, false, Is<FrmEreignisspeicherExpert>, nullptr, nullptr},
+        {cmd::kOptions, false, nullptr, Is<FrmOption>, nullptr},
+        {cmd::kHelp, false, nullptr, nullptr, "index.html"},
+        {cmd::kAbout, false, nullptr, Is<FrmInfo>, nullptr},
+        {cmd::kWebSite, false, nullptr, nullptr, "index.html"},
+        {cmd::kLastFile, false, nullptr, nullptr, nullptr},  // the file again
+        {cmd::kEventMemory, true, Is<FrmEreignis>, nullptr, nullptr},
+        {cmd::kEventLog, true, Is<FrmInspektion>, nullptr, nullptr},
+        {cmd::kLineReadout, true, Is<app::FrmLinieAuslesen>, nullptr, nullptr},
+        {cmd::kAlarmCounters, true, Is<FrmMGAlarm>, nullptr, nullptr},
+        {cmd::kProgData, true, Is<FrmProg>, nullptr, nullptr},
+        {cmd::kExit, true, nullptr, nullptr, nullptr},  // the main window closes
+    };
+    for (const auto& tab : shell::RibbonLayout()) {
+        for (const auto& group : tab.groups) {
+            for (const auto& command : group.commands) {
+                EXPECT_TRUE(
+                    std::ranges::any_of(cases, [&](const Case& c) { return c.id == command.id; }))
+                    << "command " << command.id << " is in no case";
+            }
+        }
+    }
+    QStringList pages;
+    const auto keep = HelpBrowser();
+    HelpBrowser() = [&](const QUrl& page) {
+        pages << page.fileName();
+        return true;
+    };
+    struct Restore {
+        std::function<bool(const QUrl&)> browser;
+        ~Restore() { HelpBrowser() = browser; }
+    } restore{keep};
+    // What the dialog was is checked while it stands: it is gone once its action returns.
+    bool (*expectedModal)(const QWidget*) = nullptr;
+    QStringList asked;  // "expected" or the class of another dialog
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            asked << (expectedModal && expectedModal(modal) ? "expected"
+                                                            : modal->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        }
+    });
+    ASSERT_TRUE(window_->OpenFile(QString(MERLUX_SOURCE_DIR) + "/examples/volmar3000.big"));
+    window_->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "command " << c.id);
+        if (c.online && !window_->State().panelOnline) {
+            ASSERT_NO_FATAL_FAILURE(GoOnline());
+        }
+        pages.clear();
+        asked.clear();
+        expectedModal = c.modal;
+        closer.start();
+        window_->RunCommand(c.id);
+        closer.stop();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(Messages().TakeTexts(), QStringList{});
+        QWidget* w = window_->Windows().Window(c.id);
+        if (c.window) {
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(c.window(w));
+            EXPECT_TRUE(w->isVisible());
+        } else {
+            EXPECT_FALSE(w);
+        }
+        EXPECT_EQ(asked, c.modal ? QStringList{"expected"} : QStringList{});
+        EXPECT_EQ(pages, c.page ? QStringList{c.page} : QStringList{});
+        if (c.id == cmd::kLastFile) EXPECT_TRUE(window_->State().fileLoaded);
+        if (c.id == cmd::kExit) EXPECT_FALSE(window_->isVisible());
+    }
+}
+
+// The ribbon's online windows go with the link; the windows with a port of their own and
+// those over the file stay.
+TEST_F(WindowRegistryTest, TheLinksEndClosesTheRibbonsOnlineWindows) {
+    GoOnline();
+    for (int id : {shell::cmd::kEventMemory, shell::cmd::kLineReadout, shell::cmd::kEventLog,
+                   shell::cmd::kStartValues}) {
+        window_->RunCommand(id);
+    }
+    window_->OpenWindow(win::kOperatingPanel);
+    QPointer<QWidget> memory = window_->Windows().Window(shell::cmd::kEventMemory);
+    QPointer<QWidget> readout = window_->Windows().Window(shell::cmd::kLineReadout);
+    QPointer<QWidget> panel = window_->Windows().Window(win::kOperatingPanel);
+    QPointer<QWidget> startValues = window_->Windows().Window(shell::cmd::kStartValues);
+    ASSERT_TRUE(memory && readout && panel && startValues);
+    Disconnect();
+    EXPECT_FALSE(memory);
+    EXPECT_FALSE(readout);
+    EXPECT_FALSE(panel);
+    EXPECT_TRUE(startValues);
+}
+
+// The customer texts open for the selection of the moment: without one they say what is
+// missing; for an alarm device they ask the panel for its text; chosen for another device,
+// the window follows it.
+TEST_F(WindowRegistryTest, CustomerTextsFollowTheSelection) {
+    GoOnline();
+    window_->OpenWindow(win::kElementText);
+    window_->OpenWindow(win::kGroupText);
+    EXPECT_EQ(Messages().TakeTexts(), (QStringList{QString::fromStdString(LangText(1001)),
+                                                   QString::fromStdString(LangText(1005))}));
+    const std::vector<long>& alarms = window_->Trees().alarmNumbers;
+    ASSERT_GE(alarms.size(), 2u);
+    WindowContext c = window_->Context();
+    c.selection.alarm = alarms[0];
+    QPointer<QWidget> first = window_->OpenWindow(win::kAlarmText, c);
+    ASSERT_TRUE(Is<FrmKTextA>(first));
+    std::vector<int> codes;
+    for (const link::Bytes& t : host_->Drain()) codes.push_back(t.size() > 6 ? t[6] : -1);
+    EXPECT_EQ(codes, (std::vector<int>{0x77, 0x77}));
+    c.selection.alarm = alarms[1];
+    QPointer<QWidget> second = window_->OpenWindow(win::kAlarmText, c);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(Is<FrmKTextA>(second));
+    Disconnect();
+    EXPECT_FALSE(second);
+}
+
+// Every help topic a window names is a page of the help folder.
+TEST_F(WindowRegistryTest, EveryHelpTopicIsAPage) {
+    const QDir help(QString(MERLUX_SOURCE_DIR) + "/help");
+    int topics = 0;
+    for (int id : window_->Windows().Commands()) {
+        const QString topic = window_->Windows().Find(id)->helpTopic;
+        if (topic.isEmpty()) continue;
+        ++topics;
+        EXPECT_TRUE(help.exists(topic)) << id << ": " << topic.toStdString();
+    }
+    EXPECT_GT(topics, 0);
 }
 
 // An observer of the session hears the new link after a file was loaded.
