@@ -410,8 +410,9 @@ void FrmMerlux::closeEvent(QCloseEvent* event) {
 }
 
 void FrmMerlux::RebuildLink() {
-    // The online windows hold the link that goes now.
-    windows_.CloseOnlineWindows(true);
+    // The online windows close; a link that goes (the port is closed) takes even those that
+    // stayed open, while one that stays open (a file opened while connected) keeps their link.
+    windows_.CloseOnlineWindows(!session_->PortOpen());
     session_->Rebuild(model_, trees_);
     ShowStateTree();
 }
