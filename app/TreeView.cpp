@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 
 #include "app/Icons.h"
+#include "base/Palette.h"
 
 namespace merlux {
 namespace {
@@ -99,7 +100,7 @@ NodePath PathOf(const QTreeWidgetItem* item) {
 
 void SetItemColour(QTreeWidgetItem* item, uint32_t rgb) {
     const QColor bg((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    if (rgb == 0xFFFFFF) {
+    if (rgb == kNodeWhite) {
         item->setData(0, Qt::BackgroundRole, QVariant());
         item->setData(0, Qt::ForegroundRole, QVariant());
         return;

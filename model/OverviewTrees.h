@@ -11,15 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Palette.h"
 #include "model/Installation.h"
 
 namespace merlux {
-
-// Colours as 0xRRGGBB.
-constexpr uint32_t kNodeWhite = 0xFFFFFF;
-constexpr uint32_t kNodeGreen = 0x00FF00;       // module groups, found by the search
-constexpr uint32_t kNodeFilterBlue = 0xC0C0FF;  // marked by the type filter
-constexpr uint32_t kNodeRed = 0xFF0000;
 
 struct TreeNode {
     std::string key;  // "" = no key

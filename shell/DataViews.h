@@ -41,7 +41,7 @@ struct TreeMarks {
 // turns green. Grid columns 1 to 6 of the row are marked green by the window.
 TreeMarks LinkRowMarks(const Tree& installation, const std::vector<std::string>& cells);
 inline constexpr int kLinkMarkedColumnFirst = 1, kLinkMarkedColumnLast = 6;
-inline constexpr uint32_t kRowMarkGreen = 0x00FF00;
+inline constexpr uint32_t kRowMarkGreen = kNodeGreen;
 
 // "Ausgänge": one row per output record: record number, name, V1 to V13.
 GridData OutputGrid(const Installation& m);

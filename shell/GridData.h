@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Palette.h"
+
 namespace merlux::shell {
 
 enum class Align { Left, Center, Right };
@@ -20,10 +22,10 @@ struct GridColumn {
 };
 
 struct GridRow {
-    std::vector<std::string> cells;  // from column 0; a short row leaves the rest empty
-    int heightTwips = 0;             // 0: the grid's default height
-    bool band = false;               // the cells are merged into one band across the row
-    uint32_t background = 0xFFFFFF;  // 0xRRGGBB
+    std::vector<std::string> cells;    // from column 0; a short row leaves the rest empty
+    int heightTwips = 0;               // 0: the grid's default height
+    bool band = false;                 // the cells are merged into one band across the row
+    uint32_t background = kNodeWhite;  // 0xRRGGBB
 };
 
 struct GridData {

@@ -1,5 +1,6 @@
 #include "shell/LinkView.h"
 
+#include "base/Palette.h"
 #include "shell/TreeRules.h"
 
 namespace merlux::shell {
@@ -14,7 +15,7 @@ LinkButtons LinkButtonsFor(link::LinkState state, bool trafficConfirmed) {
     return b;
 }
 
-uint32_t ConnectButtonColour(bool live) { return live ? 0x00C800 : 0xFF8000; }
+uint32_t ConnectButtonColour(bool live) { return live ? kButtonLive : kButtonOffline; }
 
 bool SwitchAllTurnsOn(uint32_t buttonColour) { return buttonColour == kNodeBlue; }
 

@@ -36,6 +36,6 @@ const CatalogueCode* FindCatalogueCode(const std::string& code);
 // "Errorlisting Codes": a narrow empty column 0, then code, "Spezifizierung" 1 and 2 and
 // description; heading rows are yellow bands.
 GridData ErrorCodeGrid();
-inline constexpr uint32_t kErrorHeadingYellow = 0xFFFF00;
+inline constexpr uint32_t kErrorHeadingYellow = kNodeYellow;
 
 }  // namespace merlux::shell

@@ -12,12 +12,6 @@
 
 namespace merlux::shell {
 
-// Colours as 0xRRGGBB beside those of the model.
-constexpr uint32_t kNodeBlue = 0x0000FF;       // switched off
-constexpr uint32_t kNodeYellow = 0xFFFF00;     // in inspection
-constexpr uint32_t kNodeMagenta = 0xFF00FF;    // fault or marked
-constexpr uint32_t kNodeTurquoise = 0x00C0C0;  // marked by "Elemente zeigen"
-
 // An element node of the installation tree ("Platz" p "AS" j "EL" k); the element menu
 // opens on these only.
 bool IsElementNode(const TreeNode& node);

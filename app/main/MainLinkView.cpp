@@ -55,11 +55,11 @@ uint32_t Rgb(link::Highlight h) {
         case link::Highlight::White:
             return kNodeWhite;
         case link::Highlight::Blue:
-            return shell::kNodeBlue;
+            return kNodeBlue;
         case link::Highlight::Yellow:
-            return shell::kNodeYellow;
+            return kNodeYellow;
         case link::Highlight::Magenta:
-            return shell::kNodeMagenta;
+            return kNodeMagenta;
         case link::Highlight::Red:
             return kNodeRed;
         case link::Highlight::Green:

@@ -301,7 +301,7 @@ void FrmMerlux::BuildMenus() {
         if (!selectedGroupItem_) return ShowMessageText(210);
         const auto paths = shell::ElementsOfGroupNodes(trees_.installation,
                                                        selectedGroupItem_->text(0).toStdString());
-        MarkPaths(installationTree_, trees_.installation, paths, shell::kNodeTurquoise, true);
+        MarkPaths(installationTree_, trees_.installation, paths, kNodeTurquoise, true);
     });
     entry(groupMenu_, 98, false, [this] {
         const bool ticked = selectedGroupItem_ && selectedGroupItem_->checkState(0) == Qt::Checked;
@@ -384,7 +384,7 @@ void FrmMerlux::BuildMenus() {
                     }
                 }
             }
-            MarkPaths(installationTree_, trees_.installation, paths, shell::kNodeMagenta, false);
+            MarkPaths(installationTree_, trees_.installation, paths, kNodeMagenta, false);
             if (!paths.empty())
                 installationTree_->scrollToItem(ItemAt(installationTree_, paths[0]));
         });

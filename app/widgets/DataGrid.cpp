@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <map>
 
+#include "base/Palette.h"
+
 namespace merlux {
 namespace {
 
@@ -112,7 +114,7 @@ std::optional<uint32_t> GridModel::Background(const QModelIndex& index) const {
         if (r == index.row() && index.column() >= first && index.column() <= last) return colour;
     }
     const uint32_t row = grid_.rows[static_cast<size_t>(index.row())].background;
-    if (row != 0xFFFFFF) return row;
+    if (row != kNodeWhite) return row;
     return std::nullopt;
 }
 

@@ -135,8 +135,8 @@ TEST_F(MainWindowLook, StateColoursStayReadableAndVisibleWhenSelected) {
     ASSERT_TRUE(first && second);
     const std::string firstKey = first->data(0, Qt::UserRole).toString().toStdString();
     const std::string secondKey = second->data(0, Qt::UserRole).toString().toStdString();
-    window_->ColourNode(groups, firstKey, shell::kNodeBlue);
-    window_->ColourNode(groups, secondKey, shell::kNodeYellow);
+    window_->ColourNode(groups, firstKey, kNodeBlue);
+    window_->ColourNode(groups, secondKey, kNodeYellow);
     EXPECT_EQ(first->foreground(0).color(), QColor(Qt::white));
     EXPECT_EQ(second->foreground(0).color(), QColor(Qt::black));
 

@@ -83,7 +83,7 @@ TEST_F(MainWindowWithFile, ElementMenuOnlyOnElementNodes) {
 
 TEST_F(MainWindowWithFile, YellowGroupTicksTheInspectionEntry) {
     QTreeWidget* groups = window_->GroupTree();
-    window_->ColourNode(groups, "MG2", shell::kNodeYellow);
+    window_->ColourNode(groups, "MG2", kNodeYellow);
     Click(groups, ItemWithKey(groups, "MG2"));
     QMenu* menu = window_->MenuFor(groups, ItemWithKey(groups, "MG2"));
     ASSERT_TRUE(menu);
@@ -115,7 +115,7 @@ TEST_F(MainWindowWithFile, ShowElementsWaitsForALeftClickInTheGroupTree) {
     EXPECT_EQ(address->background(0).color(), QColor(0, 192, 192));
 
     // "Zurücksetzen" whitens the marks but keeps a yellow element.
-    window_->ColourNode(inst, "Platz1AS1EL1", shell::kNodeYellow);
+    window_->ColourNode(inst, "Platz1AS1EL1", kNodeYellow);
     window_->TriggerMenuEntry(window_->MenuFor(inst, ItemWithKey(inst, "Platz1AS1EL2")), 104);
     EXPECT_EQ(address->background(0).style(), Qt::NoBrush);  // white again
     EXPECT_EQ(ItemWithKey(inst, "Platz1AS1EL1")->background(0).color(), QColor(255, 255, 0));

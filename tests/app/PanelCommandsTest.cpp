@@ -253,7 +253,7 @@ TEST_F(PanelCommands, TheRightClickedGroupIsTheOneSwitched) {
     Choose(RightClick(groups, "MG5"), 91);
     ExpectSent({"23 50 10 02 ** 00 B2 05 00 FE"});
     // The menu's captions and ticks follow the right-clicked node.
-    window_->ColourNode(groups, "MG1", shell::kNodeBlue);
+    window_->ColourNode(groups, "MG1", kNodeBlue);
     LeftClick(groups, "MG5");
     QMenu* menu = RightClick(groups, "MG1");
     ASSERT_TRUE(menu);
@@ -300,17 +300,17 @@ TEST_F(PanelCommands, EveryCommandSendsItsTelegram) {
          [&] { Menu(groups_, "MG5", 90); },
          {"23 50 10 02 ** 00 B3 05 00 02"}},
         {"inspection of a yellow group",
-         [&] { Menu(groups_, "MG5", 90, shell::kNodeYellow); },
+         [&] { Menu(groups_, "MG5", 90, kNodeYellow); },
          {"23 50 10 02 ** 00 B3 05 00 FE"}},
         {"switching a white group",
          [&] { Menu(groups_, "MG5", 91); },
          {"23 50 10 02 ** 00 B2 05 00 FE"}},
         {"switching a blue group",
-         [&] { Menu(groups_, "MG5", 91, shell::kNodeBlue); },
+         [&] { Menu(groups_, "MG5", 91, kNodeBlue); },
          {"23 50 10 02 ** 00 B2 05 00 02"}},
         {"inspection of the ticked groups",
          [&] {
-             window_->ColourNode(groups_, "MG5", shell::kNodeYellow);
+             window_->ColourNode(groups_, "MG5", kNodeYellow);
              Tick(groups_, "MG1");
              Tick(groups_, "MG5");
              Menu(groups_, "MG1", 92);
@@ -318,7 +318,7 @@ TEST_F(PanelCommands, EveryCommandSendsItsTelegram) {
          {"23 50 10 02 ** 00 B3 01 00 02", "23 50 10 02 ** 00 B3 05 00 FE"}},
         {"switching the ticked groups",
          [&] {
-             window_->ColourNode(groups_, "MG1", shell::kNodeBlue);
+             window_->ColourNode(groups_, "MG1", kNodeBlue);
              Tick(groups_, "MG1");
              Tick(groups_, "MG5");
              Menu(groups_, "MG5", 93);
@@ -356,13 +356,13 @@ TEST_F(PanelCommands, EveryCommandSendsItsTelegram) {
          [&] { Menu(inst_, element, 102); },
          {"23 50 10 02 ** 00 B3 05 02 02"}},
         {"inspection of a yellow element",
-         [&] { Menu(inst_, element, 102, shell::kNodeYellow); },
+         [&] { Menu(inst_, element, 102, kNodeYellow); },
          {"23 50 10 02 ** 00 B3 05 02 FE"}},
         {"switching a white element",
          [&] { Menu(inst_, element, 103); },
          {"23 50 10 02 ** 00 B2 05 02 FE"}},
         {"switching a blue element",
-         [&] { Menu(inst_, element, 103, shell::kNodeBlue); },
+         [&] { Menu(inst_, element, 103, kNodeBlue); },
          {"23 50 10 02 ** 00 B2 05 02 02"}},
         {"a test alarm", [&] { Menu(inst_, element, 105); }, {"23 50 10 02 ** 00 87 05 02 02"}},
         // The control and alarm menus.
