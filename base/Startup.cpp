@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Files.h"
+#include "LangSource.h"
 
 namespace merlux {
 namespace {
@@ -82,12 +83,29 @@ std::string LoadStartupLanguage(AppSettings& settings, const std::filesystem::pa
     const std::string setting = settings.LanguageFile();
     const std::string file = setting.empty() ? kDefaultLanguageFile : setting;
     const auto path = langFolder / file;
-    if (FileExists(path) && LoadLanguageFile(langFolder, file, table)) return {};
+    const bool exists = FileExists(path);
+    if (exists && LoadLanguageFile(langFolder, file, table)) return {};
     // After a named file the next start tries German; after German itself the setting
     // stays empty so that a repaired installation is found again.
     settings.SetLanguageFile(setting.empty() ? std::string() : kDefaultLanguageFile);
-    table.Clear();
-    return "Sprachdatei " + path.string() + " nicht gefunden!";
+    table = BuiltinGermanTexts();
+    std::error_code ec;
+    std::string missing;
+    if (exists) {
+        missing = "Sprachdatei " + path.string() + " kann nicht gelesen werden!";
+    } else {
+        missing = "Sprachdatei " + path.string() + " nicht gefunden!";
+        if (!std::filesystem::is_directory(langFolder, ec)) {
+            missing += " Der Ordner " + langFolder.string() + " fehlt.";
+        }
+    }
+    return missing + " Merlux zeigt die eingebauten deutschen Texte.";
+}
+
+bool LoadGermanTexts(const std::filesystem::path& langFolder, LangTable& table) {
+    if (LoadLanguageFile(langFolder, kDefaultLanguageFile, table)) return true;
+    table = BuiltinGermanTexts();
+    return false;
 }
 
 std::vector<LanguageLibrary> ListLanguageLibraries(const std::filesystem::path& langFolder) {

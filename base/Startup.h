@@ -33,11 +33,17 @@ std::filesystem::path FindLangFolder(const std::filesystem::path& programFolder,
                                      const std::filesystem::path& installedDataFolder = {});
 
 // Reads the language setting and loads that library, or lang_german.dll when the setting
-// is empty. A missing or unusable library leaves `table` empty, repairs the setting
-// ("lang_german.dll" after a named file, "" after the default) and returns the message
-// "Sprachdatei <path> nicht gefunden!"; otherwise returns "".
+// is empty. A missing or unusable library repairs the setting ("lang_german.dll" after a
+// named file, "" after the default), fills `table` with the German texts built into the
+// program, so that the windows keep their captions, and returns the message that says
+// what is missing ("Sprachdatei <path> nicht gefunden! ..."); otherwise returns "".
 std::string LoadStartupLanguage(AppSettings& settings, const std::filesystem::path& langFolder,
                                 LangTable& table = LangTexts());
+
+// The German texts for the programs that never choose a language (merlux-cli, the picture
+// programs): lang_german.dll from `langFolder`, or the built-in German texts when it
+// cannot be read. True when the library was read.
+bool LoadGermanTexts(const std::filesystem::path& langFolder, LangTable& table = LangTexts());
 
 // A row of the options window's language list: a library in the `lang` folder whose name
 // matches "*lang*.dll" (without regard to case) and whose text 1 is "Merlux", with its

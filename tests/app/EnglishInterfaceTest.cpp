@@ -25,10 +25,10 @@
 #include "app/export/TabExpert.h"
 #include "app/main/FrmMerlux.h"
 #include "base/CodePage.h"
+#include "base/LangSource.h"
 #include "base/LangText.h"
 #include "shell/Ribbon.h"
 #include "tests/support/LangTextsGuard.h"
-#include "tools/langtool/LangSource.h"
 
 namespace merlux {
 namespace {
@@ -37,7 +37,7 @@ std::map<int, QString> SourceTexts(const std::string& name) {
     std::ifstream in(std::string(MERLUX_SOURCE_DIR) + "/lang/" + name, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    const auto table = langtool::ParseLangSource(ss.str(), false);
+    const auto table = ParseLangSource(ss.str(), false);
     EXPECT_EQ(table.error, "") << name;
     std::map<int, QString> texts;
     for (const auto& [n, e] : table.entries) texts[n] = QString::fromStdU16String(e.text);

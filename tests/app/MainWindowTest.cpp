@@ -6,7 +6,9 @@
 #include "app/RibbonBar.h"
 #include "app/main/FrmMerlux.h"
 #include "app/service/RecordWindows.h"
+#include "base/LangSource.h"
 #include "base/LangText.h"
+#include "base/Startup.h"
 #include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
@@ -70,6 +72,35 @@ TEST_F(MainWindow, SearchFieldsRefuseALeadingZeroAndAFourthDigit) {
     EXPECT_EQ(group->text(), "100");
     window_->findChild<QPushButton*>("Suchen")->click();
     EXPECT_EQ(LastMessage(), "text 82");  // no file loaded
+}
+
+// A program folder without lang/: start-up says what is missing and the window keeps the
+// German captions built into the program, not blank buttons.
+TEST(MainWindowWithoutLanguage, RibbonCaptionsAreTheBuiltInGermanTexts) {
+    merlux::testing::SavedLangTexts saved;
+    MemorySettingsStore store;
+    AppSettings settings(store);
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "no-program-folder" / "lang";
+    const std::string message = LoadStartupLanguage(settings, folder);
+    EXPECT_NE(message.find((folder / "lang_german.dll").string() + " nicht gefunden!"),
+              std::string::npos)
+        << message;
+    FrmMerlux window(settings);
+    int captions = 0;
+    for (const shell::RibbonTab& tab : shell::RibbonLayout()) {
+        for (const shell::RibbonGroup& group : tab.groups) {
+            for (const shell::RibbonCommand& c : group.commands) {
+                if (c.captionText == 0) continue;
+                QToolButton* b = window.Ribbon()->CommandButton(c.id);
+                ASSERT_TRUE(b) << c.id;
+                EXPECT_FALSE(b->text().isEmpty()) << "command " << c.id;
+                EXPECT_EQ(b->text().toStdString(), BuiltinGermanTexts()[c.captionText]);
+                ++captions;
+            }
+        }
+    }
+    EXPECT_GT(captions, 20);
+    EXPECT_EQ(window.Ribbon()->CommandButton(shell::cmd::kPrint)->text(), "Drucken");
 }
 
 TEST_F(MainWindow, RibbonOffersTheLastFileOnlyWhenRemembered) {

@@ -7,6 +7,7 @@
 #include "LangLibraryFixture.h"
 #include "base/Files.h"
 #include "base/Startup.h"
+#include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
 namespace {
@@ -100,10 +101,10 @@ TEST_F(Startup, MissingNamedLibraryRepairsTheSettingToGerman) {
     WriteLibrary("lang_german.dll", {u"Deutsch", u"Merlux"});
     settings_.SetLanguageFile("lang_gone.dll");
     const auto msg = LoadStartupLanguage(settings_, dir_ / "lang", table_);
-    EXPECT_EQ(msg,
-              "Sprachdatei " + (dir_ / "lang" / "lang_gone.dll").string() + " nicht gefunden!");
+    EXPECT_EQ(msg, "Sprachdatei " + (dir_ / "lang" / "lang_gone.dll").string() +
+                       " nicht gefunden! Merlux zeigt die eingebauten deutschen Texte.");
     EXPECT_EQ(settings_.LanguageFile(), "lang_german.dll");
-    EXPECT_EQ(table_[1], "");  // this run has empty captions
+    EXPECT_EQ(table_[1], "Merlux");  // this run shows the built-in German texts
     // The next start loads German.
     EXPECT_EQ(LoadStartupLanguage(settings_, dir_ / "lang", table_), "");
     EXPECT_EQ(table_[1], "Merlux");
@@ -111,14 +112,36 @@ TEST_F(Startup, MissingNamedLibraryRepairsTheSettingToGerman) {
 
 TEST_F(Startup, MissingGermanLibraryKeepsTheSettingEmpty) {
     const auto msg = LoadStartupLanguage(settings_, dir_ / "lang", table_);
-    EXPECT_EQ(msg,
-              "Sprachdatei " + (dir_ / "lang" / "lang_german.dll").string() + " nicht gefunden!");
+    EXPECT_EQ(msg, "Sprachdatei " + (dir_ / "lang" / "lang_german.dll").string() +
+                       " nicht gefunden! Merlux zeigt die eingebauten deutschen Texte.");
     EXPECT_EQ(store_.Get("LanguageFile", "Language", "unset"), "");
 }
 
-TEST_F(Startup, LibraryWithoutTableCountsAsMissing) {
+// Without a library the program's own table holds the German wordings, so every caption
+// and message that takes a text number stays readable.
+TEST_F(Startup, WithoutALibraryLangTextIsTheBuiltInGerman) {
+    merlux::testing::SavedLangTexts saved;
+    LangTexts().Clear();
+    const auto noFolder = dir_ / "gone" / "lang";
+    const auto msg = LoadStartupLanguage(settings_, noFolder);
+    EXPECT_NE(msg.find(" Der Ordner " + noFolder.string() + " fehlt."), std::string::npos) << msg;
+    const std::pair<int, const char*> wordings[] = {
+        {1, "Merlux"},
+        {82, "Bitte zuerst eine Programmierdatei laden!"},
+        {632, "Initialisierung anfordern"},
+        {747, "Drucken"},
+        {1216, "Wärmemelder"},
+        {884, "Relaispl. 1 "},  // trailing blank kept
+    };
+    for (const auto& [n, text] : wordings) EXPECT_EQ(LangText(n), text) << n;
+}
+
+TEST_F(Startup, LibraryWithoutTableIsNamedUnreadable) {
     std::ofstream(dir_ / "lang" / "lang_german.dll") << "not a library";
-    EXPECT_NE(LoadStartupLanguage(settings_, dir_ / "lang", table_), "");
+    const auto msg = LoadStartupLanguage(settings_, dir_ / "lang", table_);
+    EXPECT_EQ(msg, "Sprachdatei " + (dir_ / "lang" / "lang_german.dll").string() +
+                       " kann nicht gelesen werden! Merlux zeigt die eingebauten deutschen Texte.");
+    EXPECT_EQ(table_[747], "Drucken");
 }
 
 TEST_F(Startup, LanguageListShowsOnlyMerluxLibraries) {

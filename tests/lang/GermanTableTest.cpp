@@ -9,9 +9,9 @@
 
 #include "base/CodePage.h"
 #include "base/Files.h"
+#include "base/LangSource.h"
 #include "base/LangText.h"
 #include "base/PeStrings.h"
-#include "tools/langtool/LangSource.h"
 
 using namespace merlux;
 
@@ -21,7 +21,7 @@ std::map<int, std::string> SourceTexts(const std::string& name) {
     std::ifstream in(std::string(MERLUX_SOURCE_DIR) + "/lang/" + name, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    const auto table = langtool::ParseLangSource(ss.str(), true);
+    const auto table = ParseLangSource(ss.str(), true);
     EXPECT_EQ(table.error, "");
     std::map<int, std::string> texts;
     for (const auto& [n, e] : table.entries) {
@@ -58,6 +58,11 @@ TEST_F(GermanTable, LoadsWholeAndAsWritten) {
     EXPECT_EQ(table_[1], "Merlux");
     EXPECT_EQ(ReadLanguageText(1, MERLUX_LANG_DIR, "lang_german.dll"), "Merlux");
     for (int n : {0, 2, 3}) EXPECT_NE(ReadLanguageText(n, MERLUX_LANG_DIR, "lang_german.dll"), "-");
+}
+
+// The program's built-in fallback is the library's table, text for text, with nothing beyond.
+TEST_F(GermanTable, BuiltInTextsAreTheLibrarys) {
+    for (int n = 0; n < kLangTextCount; ++n) EXPECT_EQ(BuiltinGermanTexts()[n], table_[n]) << n;
 }
 
 // The libraries the start-up can choose: each holds the wordings the program searches for.

@@ -8,9 +8,9 @@
 
 #include "LangToolRun.h"
 #include "base/Files.h"
+#include "base/LangSource.h"
 #include "base/LangText.h"
 #include "base/PeStrings.h"
-#include "tools/langtool/LangSource.h"
 #include "tools/langtool/PeStringLibrary.h"
 
 using namespace merlux;

@@ -10,8 +10,8 @@
 
 #include "base/CodePage.h"
 #include "base/Files.h"
+#include "base/LangSource.h"
 #include "base/LangText.h"
-#include "tools/langtool/LangSource.h"
 #include "tools/langtool/PeStringLibrary.h"
 
 using namespace merlux;

@@ -1,5 +1,7 @@
 // Text-table sources of the language libraries: one "NUMBER<TAB>text" entry a line, read
 // and checked against everything the sequential loader relies on before any byte is built.
+// langtool builds the libraries from them; the program keeps the German source built in as
+// the table it falls back on when no library can be loaded.
 #pragma once
 
 #include <map>
@@ -8,7 +10,7 @@
 
 #include "base/LangText.h"
 
-namespace merlux::langtool {
+namespace merlux {
 
 constexpr int kMaxTableNumber = kLangTextCount - 1;  // the loader fills entries 0 to that
 constexpr int kMaxSparseNumber = 65535;              // largest string id a resource table can hold
@@ -29,7 +31,11 @@ struct SourceTable {
 // string id rather than walked from text 0.
 SourceTable ParseLangSource(std::string_view bytes, bool sparse);
 
+// The German texts built into the program (lang/lang_german.txt, parsed once): what the
+// program shows when no language library can be loaded.
+const LangTable& BuiltinGermanTexts();
+
 // Undoes the two escapes of a source text ("\n", "\\"); "" with `error` set otherwise.
 std::string UnescapeText(std::string_view escaped, std::string& error);
 
-}  // namespace merlux::langtool
+}  // namespace merlux

@@ -1,11 +1,15 @@
-#include "tools/langtool/LangSource.h"
+#include "base/LangSource.h"
 
 #include <charconv>
 #include <cstdio>
 
 #include "base/CodePage.h"
 
-namespace merlux::langtool {
+namespace merlux {
+
+// The German source as the build embeds it (BuiltinGermanSource.cpp, made from
+// lang/lang_german.txt).
+extern const std::string_view kBuiltinGermanSource;
 
 namespace {
 
@@ -167,4 +171,18 @@ SourceTable ParseLangSource(std::string_view bytes, bool sparse) {
     return table;
 }
 
-}  // namespace merlux::langtool
+const LangTable& BuiltinGermanTexts() {
+    static const LangTable table = [] {
+        LangTable t;
+        // The build refuses a source langtool refuses, so this parse cannot fail here.
+        for (const auto& [n, entry] : ParseLangSource(kBuiltinGermanSource, false).entries) {
+            std::string utf8;
+            for (char16_t u : entry.text) AppendUtf8(utf8, char32_t(u));
+            t.Set(n, std::move(utf8));
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace merlux
