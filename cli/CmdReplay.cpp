@@ -59,15 +59,16 @@ int Run(const std::vector<std::string>& args) {
     if (!file || file->empty()) return UsageError("replay", kUsage, "--file FILE.big is missing");
 
     const auto bytes = ReadWholeFile(capturePath);
-    if (!bytes) return RefusedError("replay", capturePath + ": cannot be read");
+    if (!bytes) return RefusedError("replay", capturePath + ": kann nicht gelesen werden");
     const CaptureReadResult capture = ReadCapture(*bytes);
     if (!capture.error.empty()) return RefusedError("replay", capturePath + ": " + capture.error);
     if (capture.records.empty()) {
-        return RefusedError("replay", capturePath + ": holds no records of the panel link");
+        return RefusedError("replay", capturePath + ": enthält keinen Datenverkehr der Zentrale");
     }
     if (capture.truncated) {
         std::cerr << "merlux-cli replay: " << capturePath
-                  << ": the capture ends inside a record; the records before it are replayed\n";
+                  << ": der Mitschnitt endet mitten in einem Datensatz; die Datensätze davor "
+                     "werden abgespielt\n";
     }
 
     LoadResult loaded = OpenProgrammingFile(*file);

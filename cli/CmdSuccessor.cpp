@@ -61,9 +61,9 @@ int RunSuccessor(const std::vector<std::string>& args) {
             if (line && l.line == *line) source = &l;
         }
         if (!source) {
-            return Refused("line " + lineText +
-                           " cannot be exported (no elements, or the second "
-                           "half of a two-connection line)");
+            return Refused("Linie " + lineText +
+                           " kann nicht exportiert werden (keine Elemente, oder die zweite "
+                           "Hälfte einer Linie mit zwei Anschlüssen)");
         }
         assignments.push_back({source->text, word.substr(c1 + 1, c2 - c1 - 1), word.substr(c2 + 1),
                                std::to_string(source->line), std::to_string(source->count)});

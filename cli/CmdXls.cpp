@@ -65,7 +65,7 @@ int RunXls(const std::vector<std::string>& args) {
             : ExportDetectorSheet(*out, DetectorTableRows(m), DetectorQuiescentTexts(m), deviating,
                                   context);
     if (!r.Ok()) return Refused(r.error);
-    std::cout << *out << ": " << r.sheetRowsWritten << " rows\n";
+    std::cout << *out << ": " << r.sheetRowsWritten << " Zeilen\n";
     return kExitOk;
 }
 

@@ -64,8 +64,8 @@ int RunXml(const std::vector<std::string>& args) {
                 : CliLangFolder() / ExportLanguageFileName(input.languageCode);
     const XmlExportResult r = WriteXmlExport(input, libraryPath, *out);
     if (!r.Ok()) return Refused(r.error);
-    std::cout << *out << ": panel " << input.panel << ", network " << input.network << ", language "
-              << input.languageCode << "\n";
+    std::cout << *out << ": Zentrale " << input.panel << ", Netzwerk " << input.network
+              << ", Sprache " << input.languageCode << "\n";
     return kExitOk;
 }
 

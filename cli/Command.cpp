@@ -22,11 +22,40 @@ std::filesystem::path CliLangFolder() {
     return FindLangFolder(folder, InstalledDataFolderFor(folder, MERLUX_INSTALL_DATADIR));
 }
 
+namespace {
+
+void PrintUsage(std::ostream& out) {
+    out << "merlux-cli " << VersionText() << "\n"
+        << "Usage: merlux-cli COMMAND [ARGUMENTS]   (merlux-cli COMMAND --help: that command "
+           "alone)\n"
+        << "Commands:\n";
+    for (const auto& [name, c] : Commands()) out << "  merlux-cli " << c.usage << "\n";
+}
+
+int UnknownCommand(const std::string& name) {
+    std::cerr << "merlux-cli: unknown command '" << name << "' (see merlux-cli help)\n";
+    return kExitUsage;
+}
+
+}  // namespace
+
 int RunCommandLine(int argc, char* argv[]) {
-    const std::string first = argc < 2 ? "help" : argv[1];
+    // Usage and command-line errors are English, like the option names; what a command
+    // reports about files and the panel is German, like the program's texts.
+    if (argc < 2) {
+        PrintUsage(std::cerr);
+        return kExitUsage;
+    }
+    const std::string first = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (first == "help" && args.size() == 1) {
+        auto it = Commands().find(args[0]);
+        if (it == Commands().end()) return UnknownCommand(args[0]);
+        std::cout << "Usage: merlux-cli " << it->second.usage << "\n";
+        return kExitOk;
+    }
     if (first == "help" || first == "--help") {
-        std::cout << "merlux-cli " << VersionText() << "\nUsage:\n";
-        for (const auto& [name, c] : Commands()) std::cout << "  merlux-cli " << c.usage << "\n";
+        PrintUsage(std::cout);
         return kExitOk;
     }
     if (first == "--version") {
@@ -34,14 +63,14 @@ int RunCommandLine(int argc, char* argv[]) {
         return kExitOk;
     }
     auto it = Commands().find(first);
-    if (it == Commands().end()) {
-        std::cerr << "merlux-cli: unknown command '" << first << "' (see merlux-cli help)\n";
-        return kExitUsage;
+    if (it == Commands().end()) return UnknownCommand(first);
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::cout << "Usage: merlux-cli " << it->second.usage << "\n";
+        return kExitOk;
     }
-    // Numbered texts (messages, captions) come from the German library; the command-line
-    // tool never repairs the user's language setting.
-    LoadLanguageFile(CliLangFolder(), kDefaultLanguageFile);
-    std::vector<std::string> args(argv + 2, argv + argc);
+    // Numbered texts (messages, captions) are German: the library, else the built-in
+    // texts. The command-line tool never repairs the user's language setting.
+    LoadGermanTexts(CliLangFolder());
     return it->second.run(args);
 }
 

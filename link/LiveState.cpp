@@ -468,7 +468,9 @@ void LiveState::Disablement(std::span<const uint8_t> t) {
         } else {
             Remove(category::kGroupDisablements, "AM" + f.ggg, Caption::Disablement);
         }
-        Log(LogCategory::Abschaltung, LangText(671) + " " + LangText(655) + f.ggg + " " + onOff);
+        // A group is named "Meldergruppe" (238), not "Melder" (655) as its elements are.
+        Log(LogCategory::Abschaltung,
+            LangText(671) + " " + LangText(238) + " " + f.ggg + " " + onOff);
         return;
     }
     const bool control = f.b9 == 0xFE || f.b9 == 0xEA || f.b9 == 0xEF || f.b9 == 0xEC;

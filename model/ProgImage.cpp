@@ -88,18 +88,18 @@ std::optional<std::vector<uint8_t>> ReadProgrammingFileBytes(const std::filesyst
                                                              std::string* error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        if (error) *error = "not a readable file: " + path.string();
+        if (error) *error = "keine lesbare Datei: " + path.string();
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (error) *error = "cannot open " + path.string();
+        if (error) *error = path.string() + " kann nicht geöffnet werden";
         return std::nullopt;
     }
     std::vector<uint8_t> bytes(kImageSize);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(kImageSize));
     if (in.bad()) {
-        if (error) *error = "read error in " + path.string();
+        if (error) *error = "Lesefehler in " + path.string();
         return std::nullopt;
     }
     bytes.resize(static_cast<size_t>(in.gcount()));

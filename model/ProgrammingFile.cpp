@@ -30,7 +30,8 @@ LoadResult OpenProgrammingImage(std::span<const uint8_t> bytes, const LoadContex
                                 const std::filesystem::path& path) {
     auto image = std::make_shared<ProgImage>(ProgImage::FromBytes(bytes));
     if (image->Byte(offsets::kFileVersion) == 0) {
-        return Fail(LoadStage::Version, "file version byte (offset 2) is 0", kResetOnOpen, false);
+        return Fail(LoadStage::Version, "Dateiversion (Byte an Offset 2) ist 0", kResetOnOpen,
+                    false);
     }
     Installation m = Installation::Empty();
     m.path = path;
@@ -41,15 +42,15 @@ LoadResult OpenProgrammingImage(std::span<const uint8_t> bytes, const LoadContex
     for (const Line& line : m.lines) {
         if (line.count > kMaxLineCount) {
             return Fail(LoadStage::Decode,
-                        "line " + std::to_string(line.line) + " asks for " +
-                            std::to_string(line.count) + " elements (at most 128)",
+                        "Linie " + std::to_string(line.line) + " verlangt " +
+                            std::to_string(line.count) + " Elemente (höchstens 128)",
                         kResetOnDecode, true);
         }
     }
     if (const int requested = RequestedElements(m); requested > kMaxElements) {
         return Fail(LoadStage::Decode,
-                    "the line counts ask for " + std::to_string(requested) +
-                        " elements; the element regions hold " + std::to_string(kMaxElements),
+                    "die Linien verlangen " + std::to_string(requested) +
+                        " Elemente, die Elementbereiche fassen " + std::to_string(kMaxElements),
                     kResetOnDecode, true);
     }
     ReadControlLinks(*image, m);

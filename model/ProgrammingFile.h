@@ -37,7 +37,7 @@ enum class LoadStage {
 struct LoadFailure {
     int textNumber = kFileErrorText;
     LoadStage stage = LoadStage::Read;
-    std::string reason;  // internal reason for the command line and the tests (English)
+    std::string reason;  // what was wrong, for the command line and the tests (German)
     uint32_t reset = 0;  // ResetTable bits
     // The loader had already written `LastFile` (failures while decoding come after it).
     bool lastFileSet = false;

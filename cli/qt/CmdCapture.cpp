@@ -81,8 +81,8 @@ int RunCapture(const std::vector<std::string>& args) {
     serial.Close();
 
     const auto count = capture.EventCount();
-    std::fprintf(stderr, "merlux-cli capture: %s events\n",
-                 count ? std::to_string(*count).c_str() : "no");
+    std::fprintf(stderr, "merlux-cli capture: %s Ereignisse\n",
+                 count ? std::to_string(*count).c_str() : "keine");
     const std::string out = value("-o").value_or("");
     if (out.empty()) {
         std::fwrite(capture.ViewText().data(), 1, capture.ViewText().size(), stdout);

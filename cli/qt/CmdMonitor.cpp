@@ -177,16 +177,17 @@ class Monitor {
     // Runs one command line; returns an error text or "".
     std::string Run(const std::string& line, bool& disconnect) {
         const std::vector<std::string> w = Words(line);
-        if (w.empty()) return line.find('"') != std::string::npos ? "malformed: " + line : "";
+        if (w.empty())
+            return line.find('"') != std::string::npos ? "Befehl nicht lesbar: " + line : "";
         words_ = w;
         const std::string& c = w[0];
-        if (!IsKnown(c)) return "unknown command: " + c;
+        if (!IsKnown(c)) return "Unbekannter Befehl: " + c;
         if (c == "Disconnect" && w.size() == 1) {
             disconnect = true;
             return "";
         }
         if (!link_.PanelOnline()) return LangTextOr(116, "Die Zentrale ist nicht online.");
-        const std::string bad = "malformed command: " + line;
+        const std::string bad = "Befehl nicht lesbar: " + line;
         std::optional<CommandTelegram> t;
         long g = 0, e = 0, n = 0;
         bool on = false;
@@ -220,7 +221,7 @@ class Monitor {
             } else if (w[1] == "control") {
                 index = ControlIndexFromShown(static_cast<int>(n), facts_.ControlBase());
                 if (!ControlKindForType(facts_.ControlType(static_cast<int>(index)), kind)) {
-                    return "control " + w[2] + " has no kind that can be switched or activated";
+                    return "Steuerung " + w[2] + " kann weder geschaltet noch ausgelöst werden";
                 }
             } else {
                 return bad;
@@ -416,7 +417,7 @@ int RunMonitor(const std::vector<std::string>& args) {
                     std::fflush(f) != 0) {
                     captureFailed = true;
                     Print("{\"t\":\"error\",\"text\":" +
-                          Json("capture " + capturePath + ": " + std::strerror(errno)) + "}");
+                          Json("Mitschnitt " + capturePath + ": " + std::strerror(errno)) + "}");
                 }
             },
             "Merlux " + VersionText());

@@ -97,7 +97,7 @@ int Run(const std::vector<std::string>& args) {
     target.monochrome = s.monochrome;
     if (output) {
         if (!QDir().mkpath(QString::fromStdString(*output))) {
-            return RefusedError(kName, "cannot create the folder " + *output);
+            return RefusedError(kName, "der Ordner " + *output + " kann nicht angelegt werden");
         }
         target.kind = app::PrintTarget::Kind::PdfFolder;
         target.folder = QString::fromStdString(*output);
@@ -105,7 +105,7 @@ int Run(const std::vector<std::string>& args) {
         target.printerName = QString::fromStdString(*printer);
     }
     const std::vector<doc::PrintJob> plan = doc::BuildPrintPlan(s, m);
-    if (plan.empty()) return RefusedError(kName, "nothing to print");
+    if (plan.empty()) return RefusedError(kName, "nichts zu drucken");
     int failed = 0;
     for (const app::JobOutcome& o : app::RunPrintPlan(plan, context, target)) {
         if (o.ok) {

@@ -307,6 +307,7 @@ TEST_F(LinkLiveState, EventLogLinesOfFaultsAndDisablements) {
     LangTexts().Set(578, "Löschsteuerung");
     LangTexts().Set(580, "Türsteuerung");
     LangTexts().Set(572, "Alarmierung");
+    LangTexts().Set(238, "Meldergruppe");
     live.SetEventLog(EventLogSettings::AllOn());
     const struct {
         uint8_t code, b8, b9, b10, b11;
@@ -322,7 +323,8 @@ TEST_F(LinkLiveState, EventLogLinesOfFaultsAndDisablements) {
         {0xB2, 7, 0xFD, 0xFE, 0, "Abschaltung Alarmierung: 207 EIN"},
         {0xB2, 7, 0xFD, 0x02, 0, "Abschaltung Alarmierung: 207 AUS"},
         {0xB2, 8, 0xEC, 0xFE, 0, ""},  // switched off, but not logged
-        {0xB2, 3, 0x00, 0xFE, 0, "Abschaltung Element 012 EIN"},
+        {0xB2, 3, 0x00, 0xFE, 0, "Abschaltung Meldergruppe 012 EIN"},
+        {0xB2, 3, 0x00, 0x02, 0, "Abschaltung Meldergruppe 012 AUS"},
         {0xB2, 3, 5, 0x02, 0, "Abschaltung Element 12/005 AUS"},
         {0xB2, 1, 0xBF, 0xFE, 0, ""},  // the printer: listed, not logged
         {0xB2, 4, 0xFE, 0x01, 0, ""},  // neither off nor on

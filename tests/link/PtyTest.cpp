@@ -76,6 +76,26 @@ TEST(LinkPty, MonitorAgainstTheSimulatedPanel) {
     fs::remove_all(dir);
 }
 
+// Disconnect ends the monitor by itself, before the panel is even online, while its input
+// stays open; its answers to the commands it reads are German like its other texts.
+TEST(LinkPty, MonitorEndsAtDisconnectWithItsInputOpen) {
+    signal(SIGPIPE, SIG_IGN);
+    const std::string bin = std::string(MERLUX_BINARY_DIR) + "/bin/";
+    const std::string example = std::string(MERLUX_SOURCE_DIR) + "/examples/volmar3000.big";
+    Child panel({bin + "merlux-panelsim", "--file", example});
+    const auto device = panel.ReadLine();
+    ASSERT_TRUE(device && device->rfind("/dev/", 0) == 0) << device.value_or("(nothing)");
+    Child monitor({bin + "merlux-cli", "monitor", "--port", *device, "--file", example});
+    monitor.Send("Reboot");
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"error","text":"Unbekannter Befehl: Reboot"})"))
+        << monitor.Seen();
+    monitor.Send("Disconnect");
+    ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"closed"})")) << monitor.Seen();
+    EXPECT_EQ(monitor.Wait(), 0);
+    panel.Send("quit");
+    EXPECT_EQ(panel.Wait(), 0);
+}
+
 // The operating panel, quiescent values and a read-out through the monitor: the same
 // service objects as the windows, printed as display, leds, access, quiescent and readout.
 TEST(LinkPty, MonitorPlaysTheOperatingPanel) {

@@ -1,6 +1,7 @@
 // merlux-cli dump and info as a user runs them, on the examples and on rejected files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -169,6 +170,59 @@ TEST(CliTest, RejectedFilesPrintTheFileErrorAndNothingOnStdout) {
     EXPECT_TRUE(missing.out.empty());
     EXPECT_EQ(RunCli({"dump"}).exitCode, 1);
     EXPECT_EQ(RunCli({"info", "a", "b"}).exitCode, 1);
+}
+
+// The way in for a new user: no arguments is a usage error, help lists every command, and
+// every command (those run by merlux-cli-qt too) answers --help with its own usage line.
+TEST(CliTest, UsageAndHelpOfEveryCommand) {
+    const auto bare = RunCli({});
+    EXPECT_EQ(bare.exitCode, 1);
+    EXPECT_TRUE(bare.out.empty());
+    EXPECT_NE(bare.err.find("Usage: merlux-cli COMMAND"), std::string::npos) << bare.err;
+
+    const auto help = RunCli({"help"});
+    ASSERT_EQ(help.exitCode, 0) << help.err;
+    std::vector<std::string> commands;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string prefix = "  merlux-cli ";
+        if (line.rfind(prefix, 0) == 0) {
+            commands.push_back(
+                line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
+        }
+    }
+    for (const char* expected : {"info", "dump", "summertime", "monitor", "print", "xml"}) {
+        EXPECT_NE(std::find(commands.begin(), commands.end(), expected), commands.end())
+            << expected;
+    }
+    for (const std::string& c : commands) {
+        SCOPED_TRACE(c);
+        for (const auto& args :
+             {std::vector<std::string>{c, "--help"}, std::vector<std::string>{"help", c}}) {
+            const auto r = RunCli(args);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.out.rfind("Usage: merlux-cli " + c, 0), 0u) << r.out;
+            EXPECT_TRUE(r.err.empty()) << r.err;
+        }
+    }
+    // --help wins over whatever else stands on the line, and touches nothing.
+    EXPECT_EQ(RunCli({"summertime", "--year", "2030", "/nonexistent.big", "--help"}).exitCode, 0);
+    EXPECT_EQ(RunCli({"help", "nosuch"}).exitCode, 1);
+}
+
+// A refused file is reported in German throughout: the file message and what was wrong.
+TEST(CliTest, RefusalsAreGerman) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "model_cli_german";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "version0.big";
+    const auto bytes = bigbuilder::BuildImageFromText(R"({"version": 0})");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    const auto r = RunCli({"info", path.string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("Dateiversion (Byte an Offset 2) ist 0"), std::string::npos) << r.err;
+    const auto missing = RunCli({"info", (dir / "fehlt.big").string()});
+    EXPECT_NE(missing.err.find("keine lesbare Datei"), std::string::npos) << missing.err;
 }
 
 TEST(CliTest, InfoReadsWell) {
