@@ -4,24 +4,17 @@
 // closing the window stops the requests.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTest>
 #include <regex>
 
 #include "app/data/FrmMelder.h"
-#include "app/platform/QtSerialLink.h"
 #include "base/LangText.h"
-#include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
-#include "model/OverviewTrees.h"
-#include "model/ProgrammingFile.h"
-#include "service/ServiceLink.h"
-#include "tests/support/LangTextsGuard.h"
+#include "tests/app/PanelSimOnline.h"
 
 namespace merlux {
 namespace {
 
-const QString kExample = MERLUX_SOURCE_DIR "/examples/volmar3000.big";
 constexpr int kTimeoutMs = 60000;
 
 // Counts the quiescent-value requests that left and the answers that came; `waiting`: a
@@ -41,45 +34,14 @@ struct QuiescentTraffic : link::LinkObserver {
     }
 };
 
-class DetectorsOnline : public merlux::testing::LangTextsTest {
+class DetectorsOnline : public merlux::testing::PanelSimOnline {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
-        LoadResult r = OpenProgrammingFile(kExample.toStdString());
-        ASSERT_TRUE(r.Ok());
-        model_ = std::make_unique<Installation>(std::move(*r.installation));
-        trees_ = std::make_unique<OverviewTrees>(BuildOverviewTrees(*model_));
-        facts_ = std::make_unique<link::ModelInstallation>(*model_, *trees_);
-        sim_.setProgram(MERLUX_BINARY_DIR "/bin/merlux-panelsim");
-        sim_.setArguments({"--file", kExample});
-        sim_.start();
-        ASSERT_TRUE(sim_.waitForStarted(kTimeoutMs));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sim_.canReadLine(); }, kTimeoutMs));
-        host_.SetDevice(QString::fromUtf8(sim_.readLine()).trimmed());
-        link_ = std::make_unique<link::PanelLink>(host_, *facts_);
-        host_.SetEngine(link_.get());
-        services_.Attach(link_.get());
+    DetectorsOnline() : PanelSimOnline(kTimeoutMs) {}
+    void Prepare() override {
         link_->Subscribe(&traffic_);
-        link_->SetMonitorOpen(true);
-        sim_.write("quiescent-interval 20\n");
-        ASSERT_EQ(link_->ConnectButton(), link::ConnectOutcome::Connected);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return link_->PanelOnline(); }, kTimeoutMs));
-    }
-    void TearDown() override {
-        services_.Attach(nullptr);
-        link_.reset();
-        sim_.closeWriteChannel();
-        sim_.terminate();
-        sim_.waitForFinished(kTimeoutMs);
+        Tell("quiescent-interval 20");
     }
 
-    QProcess sim_;
-    std::unique_ptr<Installation> model_;
-    std::unique_ptr<OverviewTrees> trees_;
-    std::unique_ptr<link::ModelInstallation> facts_;
-    QtSerialLink host_;
-    std::unique_ptr<link::PanelLink> link_;
-    service::ServiceLink services_;
     QuiescentTraffic traffic_;
 };
 

@@ -5,12 +5,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/platform/QtSerialLink.h"
 #include "app/service/FrmBedien.h"
 #include "app/service/FrmLinieAuslesen.h"
 #include "app/service/FrmRuhewert.h"
@@ -19,18 +17,14 @@
 #include "app/widgets/Diagramm.h"
 #include "base/Hex.h"
 #include "base/LangText.h"
-#include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
 #include "model/ElementTypes.h"
-#include "model/OverviewTrees.h"
-#include "model/ProgrammingFile.h"
 #include "service/LineReadout.h"
-#include "tests/support/LangTextsGuard.h"
+#include "tests/app/PanelSimOnline.h"
 
 namespace merlux::app {
 namespace {
 
-const QString kExample = MERLUX_SOURCE_DIR "/examples/volmar3000.big";
 constexpr int kTimeoutMs = 20000;
 
 // Counts the quiescent-value requests that left for the panel.
@@ -42,55 +36,18 @@ struct SentCounter : link::LinkObserver {
     }
 };
 
-class PanelOnline : public merlux::testing::LangTextsTest {
+class PanelOnline : public merlux::testing::PanelSimOnline {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_german.dll"));
-        LoadResult r = OpenProgrammingFile(kExample.toStdString());
-        ASSERT_TRUE(r.Ok());
-        model_ = std::make_unique<Installation>(std::move(*r.installation));
-        trees_ = std::make_unique<OverviewTrees>(BuildOverviewTrees(*model_));
-        facts_ = std::make_unique<link::ModelInstallation>(*model_, *trees_);
-
-        sim_.setProgram(MERLUX_BINARY_DIR "/bin/merlux-panelsim");
-        sim_.setArguments({"--file", kExample});
-        sim_.start();
-        ASSERT_TRUE(sim_.waitForStarted(kTimeoutMs));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sim_.canReadLine(); }, kTimeoutMs));
-        host_.SetDevice(QString::fromUtf8(sim_.readLine()).trimmed());
-        link_ = std::make_unique<link::PanelLink>(host_, *facts_);
-        host_.SetEngine(link_.get());
-        services_.Attach(link_.get());
+    PanelOnline() : PanelSimOnline(kTimeoutMs) {}
+    void Prepare() override {
         panel_ = std::make_unique<PanelServices>(services_);
         panel_->Attach(link_.get());
         link_->Subscribe(&counter_);
-        link_->SetMonitorOpen(true);
-        ASSERT_EQ(link_->ConnectButton(), link::ConnectOutcome::Connected);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return link_->PanelOnline(); }, kTimeoutMs));
     }
-    void TearDown() override {
-        panel_.reset();
-        services_.Attach(nullptr);
-        link_.reset();
-        sim_.closeWriteChannel();
-        sim_.terminate();
-        sim_.waitForFinished(kTimeoutMs);
-    }
-    void Tell(const char* line) {
-        sim_.write(line);
-        sim_.write("\n");
-        sim_.waitForBytesWritten(kTimeoutMs);
-    }
+    void Leave() override { panel_.reset(); }
     std::string Row(int r) { return panel_->Panel().Display().RowText(r); }
     bool RowStarts(int r, const std::string& text) { return Row(r).rfind(text, 0) == 0; }
 
-    QProcess sim_;
-    std::unique_ptr<Installation> model_;
-    std::unique_ptr<OverviewTrees> trees_;
-    std::unique_ptr<link::ModelInstallation> facts_;
-    QtSerialLink host_;
-    std::unique_ptr<link::PanelLink> link_;
-    service::ServiceLink services_;
     std::unique_ptr<PanelServices> panel_;
     SentCounter counter_;
 };
