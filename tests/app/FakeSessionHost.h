@@ -3,41 +3,21 @@
 // feeding bytes into the engine.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "app/platform/SessionHost.h"
 #include "link/Telegram.h"
+#include "tests/link/FakeHost.h"
 
 namespace merlux::test {
 
-class FakeSessionHost : public SessionHost {
+class FakeSessionHost : public link::test::FakeHostOf<SessionHost> {
   public:
-    bool portOpen = false;
-    bool openFails = false;
-    link::Bytes written;
-    std::map<link::LinkTimer, int> armed;
     QString device;
 
     void SetEngine(link::PanelLink* engine) override { engine_ = engine; }
     void SetDevice(const QString& d) override { device = d; }
     QString Device() const override { return device; }
-    bool OpenPort(std::string& error) override {
-        if (openFails) {
-            error = "no such device";
-            return false;
-        }
-        portOpen = true;
-        return true;
-    }
-    void ClosePort() override { portOpen = false; }
-    void FlushInput() override {}
-    void Write(std::span<const uint8_t> bytes) override {
-        written.insert(written.end(), bytes.begin(), bytes.end());
-    }
-    void StartTimer(link::LinkTimer t, int ms) override { armed[t] = ms; }
-    void StopTimer(link::LinkTimer t) override { armed.erase(t); }
-    link::ClockText Now() const override { return {"14:03:07", "12.12.2026"}; }
 
     // The panel sends these bytes.
     void Feed(const link::Bytes& bytes) {
@@ -45,11 +25,6 @@ class FakeSessionHost : public SessionHost {
     }
     void Fire(link::LinkTimer t) {
         if (engine_) engine_->TimerFired(t);
-    }
-    link::Bytes Take() {
-        link::Bytes b;
-        b.swap(written);
-        return b;
     }
     // Lets the PC send everything it has queued (the panel grants the line and acknowledges
     // each telegram) and returns the telegrams written, control bytes left out.
@@ -67,16 +42,7 @@ class FakeSessionHost : public SessionHost {
     }
     // The panel sends a 15-byte telegram of that code, its parameters from byte 8 on.
     void PanelSays(uint8_t code, const std::vector<uint8_t>& params) {
-        link::Bytes t(15, 0);
-        t[0] = 0x0F;
-        t[1] = 0x50;
-        t[2] = 0x50;
-        t[3] = 2;
-        t[4] = 0x2A;
-        t[6] = code;
-        for (size_t i = 0; i < params.size(); ++i) t[7 + i] = params[i];
-        link::SetChecksum(t);
-        Feed(t);
+        Feed(link::test::PanelTelegram(0x0F, 0x50, code, params));
     }
     // Brings a connected link online: the panel's date, then the three handshake steps.
     void PlayHandshake() {

@@ -402,18 +402,7 @@ bool Coloured(QTreeWidget* tree) {
 // A fire and a fault, as the panel reports them (stored group index, element, state).
 void PanelReports(test::FakeSessionHost& host, uint8_t code, uint8_t group, uint8_t element,
                   uint8_t state) {
-    link::Bytes t(15, 0);
-    t[0] = 0x0F;
-    t[1] = 0x10;
-    t[2] = 0x50;
-    t[3] = 2;
-    t[4] = 0x2A;
-    t[6] = code;
-    t[7] = group;
-    t[8] = element;
-    t[9] = state;
-    link::SetChecksum(t);
-    host.Feed(t);
+    host.Feed(link::test::Panel15(code, {group, element, state}));
 }
 
 // A file opened while connected: the link stays, works over the new installation, and the

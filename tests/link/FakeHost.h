@@ -10,7 +10,9 @@
 
 namespace merlux::link::test {
 
-class FakeHost : public LinkHost {
+// `Base` is LinkHost, or a host interface built on it (the app's session host).
+template <class Base = LinkHost>
+class FakeHostOf : public Base {
   public:
     bool openFails = false;
     bool portOpen = false;
@@ -43,6 +45,8 @@ class FakeHost : public LinkHost {
         return b;
     }
 };
+
+using FakeHost = FakeHostOf<>;
 
 // A complete panel telegram with checksum: length, destination, source, class, sequence,
 // 0, code, then the parameter bytes from byte 8 on.
