@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "base/CodePage.h"
 #include "service/OperatingPanel.h"
@@ -125,15 +126,24 @@ namespace {
 TEST(PanelSimFront, EveryLineOfTheDemoScriptIsUnderstood) {
     Installation empty;
     SimPanel panel(empty, nullptr);
-    std::ifstream in(MERLUX_SOURCE_DIR "/examples/demo.script");
-    ASSERT_TRUE(in);
-    int keys = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("wait ", 0) == 0) continue;
-        EXPECT_EQ(panel.Command(line, 0), "") << line;
-        keys += line.rfind("key ", 0) == 0;
-    }
+    int keys = 0, included = 0;
+    std::function<void(const std::string&)> play = [&](const std::string& name) {
+        std::ifstream in(MERLUX_SOURCE_DIR "/examples/" + name);
+        ASSERT_TRUE(in) << name;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("wait ", 0) == 0) continue;
+            if (line.rfind("include ", 0) == 0) {
+                ++included;
+                play(line.substr(8));
+                continue;
+            }
+            EXPECT_EQ(panel.Command(line, 0), "") << name << ": " << line;
+            keys += line.rfind("key ", 0) == 0;
+        }
+    };
+    play("demo.script");
     EXPECT_GT(keys, 0) << "the demo exercises the front";
+    EXPECT_EQ(included, 1) << "and shows a service visit";
     EXPECT_EQ(panel.Front().Current(), PanelFront::Page::Home) << "and comes back home";
 }
 

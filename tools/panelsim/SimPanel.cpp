@@ -53,6 +53,8 @@ uint8_t ReadoutIdentifier(int type) {
 const char* SimPanel::Usage() {
     return "events (numbers as shown):\n"
            "  fire G E | fire-reset G E | inspection-alarm G E on|off\n"
+           "  trigger G E   (a detector tested: an alarm during inspection while its group is\n"
+           "                 in inspection, ended by the panel a moment later; else a fire)\n"
            "  activation control|alarm N on|off | disable group G | enable group G\n"
            "  disable element G E | enable element G E | inspection group G on|off\n"
            "  fault G E on|off | mark G on|off | group-state G HEX | print TEXT\n"
@@ -655,6 +657,17 @@ std::string SimPanel::Command(const std::string& line, uint64_t nowMs) {
         }
         PrintEvent(c == "fire" ? "Feuer" : "Rückstellung Feuer", g, e);
         ReportLeds();
+    } else if (c == "trigger") {
+        if (w.size() != 3 || !num(1, g) || !num(2, e)) return bad;
+        // Test gas, heat or the test magnet on a detector: only inspection turns it into a
+        // test; anywhere else the panel sees a fire, as a real one would be.
+        if (!inspections_.contains(g)) return Command("fire " + w[1] + " " + w[2], nowMs);
+        Report(0x82, {u8(GroupIndex(g)), u8(e), 0x01});
+        Report(0x82, {u8(GroupIndex(g)), u8(e), 0xFF}, false, nowMs + kInspectionAlarmMs);
+        ++alarmCounts_[GroupIndex(g)].second;
+        ++totalCount_.second;
+        Remember("Inspektionsalarm " + AddressText(g, e));
+        PrintEvent("Inspektionsalarm", g, e);
     } else if (c == "inspection-alarm") {
         if (!num(1, g) || !num(2, e) || !onOff(3, on)) return bad;
         Report(0x82, {u8(GroupIndex(g)), u8(e), u8(on ? 0x01 : 0xFF)});

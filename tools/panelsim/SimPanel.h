@@ -83,6 +83,8 @@ class SimPanel {
     static constexpr uint64_t kVersionIntervalMs = 1000;
     // A detector's quiescent value is measured this often; "quiescent-interval MS" changes it.
     static constexpr uint64_t kQuiescentIntervalMs = 250;
+    // A detector's alarm during inspection ends by itself this long after it came.
+    static constexpr uint64_t kInspectionAlarmMs = 3000;
 
   private:
     enum class Turn { Idle, AwaitPollAnswer, AwaitPcTelegram, AwaitGrant, AwaitAck };

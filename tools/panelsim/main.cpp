@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -44,6 +45,32 @@ struct ScriptLine {
     uint64_t afterMs;
     std::string text;
 };
+
+// Reads a script's lines with their times from `at` on. "include FILE" plays another script
+// (named relative to this one) at that point, as a demo strings its scenes together.
+bool LoadScript(const std::filesystem::path& path, uint64_t& at, std::vector<ScriptLine>& pending,
+                int depth) {
+    std::ifstream in(path);
+    if (!in || depth > 8) {
+        std::fprintf(stderr, "merlux-panelsim: cannot read %s%s\n", path.c_str(),
+                     depth > 8 ? " (included too deep)" : "");
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        unsigned long ms = 0;
+        if (std::sscanf(line.c_str(), " wait %lu", &ms) == 1) {
+            at += ms;
+        } else if (line.rfind("include ", 0) == 0) {
+            if (!LoadScript(path.parent_path() / line.substr(8), at, pending, depth + 1)) {
+                return false;
+            }
+        } else {
+            pending.push_back({at, line});
+        }
+    }
+    return true;
+}
 
 // A pseudo-terminal in raw mode; its path in `device`, the master or -1.
 int OpenPty(std::string& device) {
@@ -119,22 +146,8 @@ int main(int argc, char* argv[]) {
     if (!panelFile.empty()) panel.SetFileBaseName(panelFile);
 
     std::vector<ScriptLine> pending;
-    if (!script.empty()) {
-        std::ifstream in(script);
-        if (!in) {
-            std::fprintf(stderr, "merlux-panelsim: cannot read %s\n", script.c_str());
-            return 2;
-        }
-        uint64_t at = 0;
-        for (std::string line; std::getline(in, line);) {
-            unsigned long ms = 0;
-            if (std::sscanf(line.c_str(), " wait %lu", &ms) == 1) {
-                at += ms;
-            } else {
-                pending.push_back({at, line});
-            }
-        }
-    }
+    uint64_t scriptEnd = 0;
+    if (!script.empty() && !LoadScript(script, scriptEnd, pending, 0)) return 2;
 
     std::printf("%s\n", device.c_str());
     if (printer) std::printf("%s\n", printerDevice.c_str());
