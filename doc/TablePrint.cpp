@@ -1,4 +1,4 @@
-// The grid printer: rows of a fixed height cut into pages, texts clipped to their cells.
+// The grid printer: rows cut into pages, columns as wide as their widest text.
 #include "doc/TablePrint.h"
 
 #include <algorithm>
@@ -12,35 +12,127 @@
 namespace merlux::doc {
 namespace {
 
-const draw::Font kCellFont{"Arial", 9};
-const draw::Font kHeaderFont{"Arial", 9, true};
+constexpr double kCellPt = 9;
+// The smallest size the font shrinks to before a text column wraps instead.
+constexpr double kSmallestPt = 6;
 constexpr int kCellPad = 40;
 
-// The longest start of text that fits into width.
-std::string Clip(const draw::Canvas& canvas, const std::string& text, const draw::Font& font,
-                 int width) {
-    if (canvas.MeasureText(text, font).Width <= width) return text;
-    std::u32string chars = DecodeUtf8(text);
-    while (!chars.empty() && canvas.MeasureText(EncodeUtf8(chars), font).Width > width) {
-        chars.pop_back();
+draw::Font CellFont(double pt) { return {"Arial", pt}; }
+draw::Font HeaderFont(double pt) { return {"Arial", pt, true}; }
+
+// How a table is laid out on the page: no value is ever cut, so every shown column is at
+// least as wide as its widest text; when the columns together are wider than the page the
+// font shrinks, and below the smallest size the widest columns wrap their texts.
+struct GridLayout {
+    std::vector<int> widths;
+    draw::Font cell, header;
+};
+
+std::string CellText(const std::vector<std::string>& cells, size_t c) {
+    return c < cells.size() ? cells[c] : std::string();
+}
+
+std::vector<int> NaturalWidths(const draw::Canvas& canvas, const PrintTable& table,
+                               const std::vector<int>& designed, double pt) {
+    std::vector<int> w(designed.size(), 0);
+    for (size_t c = 0; c < designed.size(); ++c) {
+        if (designed[c] <= 0) continue;  // a hidden column
+        int widest = canvas.MeasureText(CellText(table.header, c), HeaderFont(pt)).Width;
+        for (const auto& row : table.rows) {
+            const std::string text = CellText(row, c);
+            if (!text.empty()) {
+                widest = std::max(widest, canvas.MeasureText(text, CellFont(pt)).Width);
+            }
+        }
+        const int scaled = static_cast<int>(designed[c] * pt / kCellPt);
+        w[c] = std::max(scaled, widest > 0 ? widest + 2 * kCellPad : 0);
     }
-    return EncodeUtf8(chars);
+    return w;
+}
+
+int Sum(const std::vector<int>& w) {
+    int total = 0;
+    for (int x : w) total += x;
+    return total;
+}
+
+GridLayout FitColumns(const draw::Canvas& canvas, const PrintTable& table,
+                      const std::vector<int>& designed, int room) {
+    for (double pt = kCellPt; pt >= kSmallestPt; pt -= 0.5) {
+        std::vector<int> w = NaturalWidths(canvas, table, designed, pt);
+        if (Sum(w) <= room || pt - 0.5 < kSmallestPt) {
+            // Still too wide at the smallest size: the widest columns give up width down to
+            // an even share and wrap.
+            while (Sum(w) > room) {
+                auto widest = std::max_element(w.begin(), w.end());
+                const int excess = Sum(w) - room;
+                int second = 0;
+                for (int x : w) {
+                    if (x < *widest) second = std::max(second, x);
+                }
+                *widest -= std::max(1, std::min(excess, *widest - second));
+            }
+            return {w, CellFont(pt), HeaderFont(pt)};
+        }
+    }
+    return {designed, CellFont(kCellPt), HeaderFont(kCellPt)};
+}
+
+// The text broken into lines no wider than width: at blanks where it can, else between
+// characters. A text that fits is one line.
+std::vector<std::string> WrapCell(const draw::Canvas& canvas, const std::string& text,
+                                  const draw::Font& font, int width) {
+    if (text.empty() || canvas.MeasureText(text, font).Width <= width) return {text};
+    std::vector<std::string> lines;
+    std::u32string rest = DecodeUtf8(text);
+    while (!rest.empty()) {
+        size_t fit = rest.size();
+        while (fit > 1 && canvas.MeasureText(EncodeUtf8(rest.substr(0, fit)), font).Width > width) {
+            --fit;
+        }
+        size_t cut = fit;
+        if (fit < rest.size()) {
+            const size_t blank = rest.substr(0, fit).find_last_of(U' ');
+            if (blank != std::u32string::npos && blank > 0) cut = blank + 1;
+        }
+        std::u32string line = rest.substr(0, cut);
+        while (!line.empty() && line.back() == U' ' && cut < rest.size()) line.pop_back();
+        lines.push_back(EncodeUtf8(line));
+        rest.erase(0, cut);
+    }
+    return lines;
+}
+
+// Lines a row needs: its tallest cell.
+int RowLines(const draw::Canvas& canvas, const std::vector<std::string>& cells,
+             const std::vector<int>& widths, const draw::Font& font) {
+    size_t lines = 1;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        if (widths[c] <= 0) continue;
+        lines = std::max(
+            lines, WrapCell(canvas, CellText(cells, c), font, widths[c] - 2 * kCellPad).size());
+    }
+    return static_cast<int>(lines);
 }
 
 void DrawRow(draw::Canvas& canvas, const PrintTable& table, const std::vector<std::string>& cells,
-             const std::vector<int>& widths, int left, int right, int y, int height,
+             const std::vector<int>& widths, int left, int y, int lineHeight, int height,
              const draw::Font& font, bool shade) {
     int x = left;
+    const int right = left + Sum(widths);
     if (shade) canvas.Fill({left, y, right - left, height}, {0xE0, 0xE0, 0xE0});
     const draw::Pen rule{0, {0x80, 0x80, 0x80}, false};
-    for (size_t c = 0; c < widths.size() && x < right; ++c) {
-        const int w = std::min(widths[c], right - x);
+    for (size_t c = 0; c < widths.size(); ++c) {
+        const int w = widths[c];
         if (w <= 0) continue;
-        const std::string text = c < cells.size() ? cells[c] : std::string();
-        const std::string shown = Clip(canvas, text, font, w - 2 * kCellPad);
         const draw::Align align = c < table.aligns.size() ? table.aligns[c] : draw::Align::Left;
         const int tx = align == draw::Align::Centre ? x + w / 2 : x + kCellPad;
-        if (!shown.empty()) canvas.Text({tx, y + kCellPad / 2}, shown, font, align);
+        int ty = y + kCellPad / 2;
+        for (const std::string& line :
+             WrapCell(canvas, CellText(cells, c), font, w - 2 * kCellPad)) {
+            if (!line.empty()) canvas.Text({tx, ty}, line, font, align);
+            ty += lineHeight;
+        }
         canvas.Line({x, y}, {x, y + height}, rule);
         x += w;
     }
@@ -85,7 +177,11 @@ int PrintGrid(draw::Canvas& canvas, const PrintTable& table, const GridPage& pag
     const int top = draw::MmToTwips(page.topMm);
     const int right = size.Width - draw::MmToTwips(page.rightMm);
     const int bottom = size.Height - draw::MmToTwips(page.bottomMm);
-    const int rowHeight = canvas.MeasureText("Ag", kCellFont).Height + kCellPad;
+    const GridLayout layout = FitColumns(canvas, table, widths, right - left);
+    const int lineHeight = canvas.MeasureText("Ag", layout.cell).Height;
+    auto heightOf = [&](const std::vector<std::string>& cells, const draw::Font& font) {
+        return lineHeight * RowLines(canvas, cells, layout.widths, font) + kCellPad;
+    };
     const std::string date = page.dateText.empty() ? TodayText() : page.dateText;
     const std::string path = context.Model().path.string();
 
@@ -102,14 +198,18 @@ int PrintGrid(draw::Canvas& canvas, const PrintTable& table, const GridPage& pag
         }
         canvas.Text({left, draw::MmToTwips(16)}, date, Arial(12));
         int y = top;
-        DrawRow(canvas, table, table.header, widths, left, right, y, rowHeight, kHeaderFont, true);
-        y += rowHeight;
+        const int headerHeight = heightOf(table.header, layout.header);
+        DrawRow(canvas, table, table.header, layout.widths, left, y, lineHeight, headerHeight,
+                layout.header, true);
+        y += headerHeight;
         // At least one row a page, so a page too short for any row still ends.
         bool placed = false;
-        while (next < table.rows.size() && (!placed || y + rowHeight <= bottom)) {
-            DrawRow(canvas, table, table.rows[next], widths, left, right, y, rowHeight, kCellFont,
-                    false);
-            y += rowHeight;
+        while (next < table.rows.size()) {
+            const int h = heightOf(table.rows[next], layout.cell);
+            if (placed && y + h > bottom) break;
+            DrawRow(canvas, table, table.rows[next], layout.widths, left, y, lineHeight, h,
+                    layout.cell, false);
+            y += h;
             ++next;
             placed = true;
         }

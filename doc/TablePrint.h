@@ -28,7 +28,9 @@ struct GridPage {
 
 // `PrintGrid`: the table page by page into the printable area less the margins, the header
 // row repeated on each page, the logo and the two header lines above it. The canvas is a
-// landscape page. Returns the number of pages drawn.
+// landscape page. No value is cut: the widths are the least a column gets, each shown column
+// is as wide as its widest text, and a table wider than the page is set in a smaller font
+// (below 6 point its widest columns wrap). Returns the number of pages drawn.
 int PrintGrid(draw::Canvas& canvas, const PrintTable& table, const GridPage& page,
               const PrintContext& context);
 

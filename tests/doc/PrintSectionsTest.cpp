@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "base/LangSource.h"
 #include "base/LangText.h"
 #include "doc/BuildUpPage.h"
 #include "doc/CoverSheet.h"
@@ -18,6 +20,7 @@
 #include "doc/Symbols.h"
 #include "doc/TablePrint.h"
 #include "draw/RecordingCanvas.h"
+#include "draw/TextMetrics.h"
 #include "model/ProgrammingFile.h"
 #include "tests/doc/DocImageBuilder.h"
 #include "tests/support/LangTextsGuard.h"
@@ -446,6 +449,81 @@ TEST_F(PrintSections, CompleteDocumentationOfTheExamples) {
         EXPECT_GE(list.PageCount(),
                   (std::min<int>(grouped, static_cast<int>(m.detectorList.size())) + 58) / 59 - 1);
     }
+}
+
+// The texts of a drawn grid that are wider than the cell they stand in: a cell is bounded
+// by the nearest vertical rules left and right of the text's anchor at its height.
+std::vector<std::string> CutTexts(const RecordingCanvas& c) {
+    std::vector<std::string> cut;
+    const std::vector<DrawOp> lines = c.OfKind(OpKind::Line);
+    for (const DrawOp& t : c.OfKind(OpKind::Text)) {
+        int leftRule = INT32_MIN, rightRule = INT32_MAX;
+        for (const DrawOp& l : lines) {
+            const bool vertical = l.From.X == l.To.X && l.Page == t.Page;
+            if (!vertical || t.From.Y < std::min(l.From.Y, l.To.Y) ||
+                t.From.Y >= std::max(l.From.Y, l.To.Y)) {
+                continue;
+            }
+            if (l.From.X <= t.From.X) leftRule = std::max(leftRule, l.From.X);
+            if (l.From.X > t.From.X) rightRule = std::min(rightRule, l.From.X);
+        }
+        if (leftRule == INT32_MIN || rightRule == INT32_MAX) continue;  // not in the grid
+        const int w = draw::TextWidthTwips(t.Text, t.TextFont);
+        const int start = t.TextAlign == draw::Align::Centre  ? t.From.X - w / 2
+                          : t.TextAlign == draw::Align::Right ? t.From.X - w
+                                                              : t.From.X;
+        if (start < leftRule || start + w > rightRule) cut.push_back(t.Text);
+    }
+    return cut;
+}
+
+// No value of any table is cut: every text of the maximal installation's tables, with the
+// German captions, lies inside its cell (group identifiers of eight digits, long headers,
+// forty-character texts), and the rows still reach the last page.
+TEST_F(PrintSections, TablesOfTheMaximalInstallationCutNoText) {
+    LangTexts() = BuiltinGermanTexts();
+    LoadResult r = OpenProgrammingFile(std::string(MERLUX_SOURCE_DIR) + "/examples/maximal.big");
+    ASSERT_TRUE(r.Ok());
+    const PrintContext context = Context(*r.installation);
+    const struct {
+        const char* name;
+        void (*print)(draw::Canvas&, const PrintContext&);
+    } sections[] = {{"groups", PrintGroupTable},
+                    {"control links", PrintControlLinkTable},
+                    {"outputs", PrintOutputTable},
+                    {"control texts", PrintControlTexts},
+                    {"alarm texts", PrintAlarmTexts}};
+    for (const auto& s : sections) {
+        RecordingCanvas c({16838, 11906});
+        s.print(c, context);
+        EXPECT_GT(c.OfKind(OpKind::Text).size(), 20u) << s.name;
+        const std::vector<std::string> cut = CutTexts(c);
+        EXPECT_TRUE(cut.empty()) << s.name << ": " << cut.size() << " cut, first \""
+                                 << (cut.empty() ? "" : cut.front()) << "\"";
+        for (const DrawOp& l : c.OfKind(OpKind::Line)) {
+            EXPECT_LE(std::max(l.From.X, l.To.X), 16838 - draw::MmToTwips(5)) << s.name;
+        }
+    }
+}
+
+// A table wider than the page shrinks its font, and past the smallest size wraps its widest
+// column: each word of a long text is still printed, none beyond its cell.
+TEST_F(PrintSections, GridTooWideForThePageWrapsInsteadOfCutting) {
+    PrintTable table;
+    table.widths = {1000, 1000};
+    table.header = {"Nr", "Text"};
+    std::string longText;
+    for (int w = 0; w < 60; ++w) longText += "Wort" + std::to_string(w) + " ";
+    table.rows = {{"001", longText}, {"002", "kurz"}};
+    RecordingCanvas c({16838, 11906});
+    PrintGrid(c, table, GridPage{}, Context(OneLine({1}, 0)));
+    EXPECT_TRUE(CutTexts(c).empty());
+    std::string printed;
+    for (const DrawOp& t : c.OfKind(OpKind::Text)) printed += t.Text + " ";
+    for (int w = 0; w < 60; ++w) {
+        EXPECT_NE(printed.find("Wort" + std::to_string(w) + " "), std::string::npos) << w;
+    }
+    EXPECT_LT(c.FindText("kurz")->TextFont.SizePt, 9);
 }
 
 }  // namespace
