@@ -101,8 +101,9 @@ void PanelMonitor::PrintAccess() {
 }
 
 void PanelMonitor::QuiescentValue(const service::QuiescentAnswer& answer) {
-    if (!poll_.IsOpen()) return;
-    const service::QuiescentAnswer a = poll_.Answer(answer);
+    const std::optional<service::QuiescentAnswer> taken = poll_.Take(answer);
+    if (!taken) return;  // closed, or another element's late answer
+    const service::QuiescentAnswer& a = *taken;
     const service::TrendTexts t = service::TrendTextsFor(a.value, a.kind, "");
     print_("{\"t\":\"quiescent\",\"group\":" + std::to_string(a.groupIndex + groupBase_ - 1) +
            ",\"element\":" + std::to_string(a.element) + ",\"value\":" + std::to_string(a.value) +

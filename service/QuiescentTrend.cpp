@@ -68,16 +68,31 @@ bool ElementFromKey(const std::string& key, int groupBase, int& groupIndex, int&
 QuiescentPoll::QuiescentPoll(CommandSink send, std::function<void(bool)> wanted)
     : send_(std::move(send)), wanted_(std::move(wanted)) {}
 
-void QuiescentPoll::Open(int groupIndex, int element) {
+void QuiescentPoll::Open(int groupIndex, int element, bool pair) {
     open_ = true;
     group_ = groupIndex;
     element_ = element;
+    pair_ = pair;
+    lastWasTemperature_ = false;
     if (wanted_) wanted_(true);
-    send_(link::QuiescentValue(true, group_, element_));
+    Ask();
 }
 
-QuiescentAnswer QuiescentPoll::Answer(const QuiescentAnswer& a) {
-    if (open_) send_(link::QuiescentValue(true, group_, element_));
+void QuiescentPoll::Ask() { send_(link::QuiescentValue(true, group_, element_)); }
+
+std::optional<QuiescentAnswer> QuiescentPoll::Take(const QuiescentAnswer& a) {
+    if (!open_ || a.groupIndex != group_ || a.element != element_) return std::nullopt;
+    const bool temperature = a.kind == kKindTemperature;
+    if (pair_) {
+        if (!temperature) Ask();  // after a temperature the smoke value follows
+    } else if (lastWasTemperature_ && !temperature) {
+        // A multi-sensor's second answer: the request sent after its temperature is still
+        // outstanding, so nothing more is asked now.
+        pair_ = true;
+    } else {
+        Ask();
+    }
+    lastWasTemperature_ = temperature;
     return a;
 }
 

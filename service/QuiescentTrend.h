@@ -61,7 +61,10 @@ inline constexpr double kTrendStepUnits = 30.0;
 // shown, 5..7 the element): the group index is the shown number - (group base - 1).
 bool ElementFromKey(const std::string& key, int groupBase, int& groupIndex, int& element);
 
-// The polling of one element while the trend window is open.
+// The polling of one element while the trend window is open. One request is outstanding at a
+// time: the next goes out when the element's turn is complete, that is after its answer, or
+// after the second answer of a multi-sensor (temperature, then smoke value). An answer for
+// another element (a late one for an element polled before) is neither drawn nor answered.
 class QuiescentPoll {
   public:
     using CommandSink = std::function<void(const link::CommandTelegram&)>;
@@ -69,22 +72,37 @@ class QuiescentPoll {
     QuiescentPoll(CommandSink send, std::function<void(bool)> wanted);
 
     // Opens for an element (group index and element number): start request, mode 01.
-    void Open(int groupIndex, int element);
-    // One answer while open: asks again for the kept element whatever the kind.
-    QuiescentAnswer Answer(const QuiescentAnswer& a);
-    QuiescentAnswer Answer(std::span<const uint8_t> telegram) {
-        return Answer(DecodeQuiescent(telegram));
+    // `pair`: the element is known to answer twice a request. A caller that does not know
+    // leaves it false: a temperature followed by another kind shows it, and from then on
+    // the pair is one turn.
+    void Open(int groupIndex, int element, bool pair = false);
+    // One answer while open: the answer to draw, or nothing when the window is closed or
+    // the answer is another element's. Asks again when the turn is complete, whatever
+    // the kind.
+    std::optional<QuiescentAnswer> Take(const QuiescentAnswer& a);
+    std::optional<QuiescentAnswer> Take(std::span<const uint8_t> telegram) {
+        return Take(DecodeQuiescent(telegram));
+    }
+    // The pacing of Take for a caller that draws every answer.
+    QuiescentAnswer Answer(const QuiescentAnswer& a) {
+        Take(a);
+        return a;
     }
     // Exactly one stop request; a second close does nothing.
     void Close();
     bool IsOpen() const { return open_; }
     int GroupIndex() const { return group_; }
     int Element() const { return element_; }
+    bool Pair() const { return pair_; }
 
   private:
+    void Ask();
+
     CommandSink send_;
     std::function<void(bool)> wanted_;
     bool open_ = false;
+    bool pair_ = false;
+    bool lastWasTemperature_ = false;
     int group_ = 0;
     int element_ = 0;
 };

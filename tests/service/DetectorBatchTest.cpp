@@ -1,6 +1,6 @@
 // The detector overview's batch reading of quiescent values: the value texts with a
 // multi-sensor's two answers, stopping, and a whole run against the simulated panel on a
-// virtual wire over the example hospital.
+// virtual wire over the example hospital; the trend's polling of one element on the same wire.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -147,6 +147,66 @@ TEST(DetectorBatch, EveryDetectorOfTheHospitalAgainstTheSimulatedPanel) {
             << "row " << r << ": " << batch.Texts()[r];
     }
     EXPECT_GT(multisensors, 0);
+}
+
+// The trend window's polling against the simulated panel: what it draws and how many
+// requests reach the panel.
+class TrendOnTheWire : public ServiceClient {
+  public:
+    explicit TrendOnTheWire(ServiceLink& services)
+        : poll([&services](const link::CommandTelegram& c) { services.Send(c); }, nullptr) {}
+    void QuiescentValue(const QuiescentAnswer& a) override {
+        if (const auto drawn = poll.Take(a)) {
+            ++this->drawn;
+            foreign += drawn->groupIndex != poll.GroupIndex() || drawn->element != poll.Element();
+        }
+    }
+    QuiescentPoll poll;
+    int drawn = 0;
+    int foreign = 0;
+};
+
+// A multi-sensor followed for an hour: one request at a time, so the panel sees one request
+// per measuring interval (the double answer once queued two requests per answer, and the
+// requests doubled until the line was flooded). Then another element: the first one's late
+// answers are not drawn in its trend.
+TEST(QuiescentTrend, AnHourOfAMultiSensorKeepsThePanelsPace) {
+    const Installation m = Hospital();
+    const OverviewTrees trees = BuildOverviewTrees(m);
+    const link::ModelInstallation facts(m, trees);
+    panelsim::VirtualLine line(m, facts);
+    ServiceLink services;
+    services.Attach(&line.Pc());
+    ASSERT_EQ(line.Pc().ConnectButton(), link::ConnectOutcome::Connected);
+    ASSERT_TRUE(line.RunUntil([&] { return line.Pc().PanelOnline(); }, 10000));
+
+    const DetectorRow ms = m.detectorList[FirstMultisensorRow(m)];
+    const DetectorRow plain = m.detectorList[0];
+    ASSERT_FALSE(IsMultisensorRow(m, 0));
+    TrendOnTheWire trend(services);
+    services.Subscribe(&trend, {AnswerKind::QuiescentValue});
+    const int before = line.Panel().CommandsReceived(0x6F);
+    trend.poll.Open(ms.group, ms.element);
+    constexpr uint64_t kHourMs = 3600 * 1000;
+    line.Run(kHourMs);
+    const int requests = line.Panel().CommandsReceived(0x6F) - before;
+    const int turns = static_cast<int>(kHourMs / panelsim::SimPanel::kQuiescentIntervalMs);
+    EXPECT_GE(requests, turns / 2) << "the polling went on";
+    EXPECT_LE(requests, turns + 2) << "more requests than the panel measures";
+    EXPECT_NEAR(trend.drawn, 2 * requests, 4) << "both answers of each turn drawn";
+    EXPECT_TRUE(trend.poll.Pair());
+
+    // Close and open the plain detector while the multi-sensor's answer is on its way.
+    trend.poll.Close();
+    trend.poll.Open(plain.group, plain.element);
+    trend.drawn = 0;
+    const int reopened = line.Panel().CommandsReceived(0x6F);
+    line.Run(60 * 1000);
+    EXPECT_EQ(trend.foreign, 0);
+    EXPECT_GT(trend.drawn, 100);
+    EXPECT_LE(line.Panel().CommandsReceived(0x6F) - reopened, 60 * 1000 / 250 + 3);
+    trend.poll.Close();
+    services.Unsubscribe(&trend);
 }
 
 }  // namespace

@@ -60,11 +60,16 @@ TEST(QuiescentPoll, AnswersPaceTheRequestsAndCloseStopsOnce) {
     EXPECT_EQ(sent[0].bytes[9], 0x01);
     EXPECT_EQ(sent[0].place, link::QueuePlace::End);
 
-    const QuiescentAnswer a = poll.Answer(Telegram(0x10, 0x6F, {3, 9, 42, 0x07}, 0x0F));
-    EXPECT_EQ(a.value, 42);
-    EXPECT_EQ(a.kind, 7);
+    EXPECT_FALSE(poll.Take(Telegram(0x10, 0x6F, {3, 9, 42, 0x00}, 0x0F)))
+        << "another element's answer is not drawn";
+    EXPECT_EQ(sent.size(), 1u) << "and asks nothing: the request for 12/5 is still out";
+    const std::optional<QuiescentAnswer> a =
+        poll.Take(Telegram(0x10, 0x6F, {12, 5, 42, 0x07}, 0x0F));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->value, 42);
+    EXPECT_EQ(a->kind, 7);
     ASSERT_EQ(sent.size(), 2u) << "an unknown kind still asks again";
-    EXPECT_EQ(sent[1].bytes[7], 12) << "for the kept element, not the answer's";
+    EXPECT_EQ(sent[1].bytes[7], 12);
 
     poll.Close();
     poll.Close();
@@ -72,8 +77,33 @@ TEST(QuiescentPoll, AnswersPaceTheRequestsAndCloseStopsOnce) {
     EXPECT_EQ(sent[2].bytes[9], 0xFF);
     EXPECT_EQ(sent[2].bytes[7], 12);
     EXPECT_EQ(wanted, (std::vector<bool>{true, false}));
-    poll.Answer(Telegram(0x10, 0x6F, {3, 9, 42, 0x00}, 0x0F));
+    EXPECT_FALSE(poll.Take(Telegram(0x10, 0x6F, {12, 5, 42, 0x00}, 0x0F)));
     EXPECT_EQ(sent.size(), 3u) << "a late answer after closing asks nothing";
+}
+
+// A multi-sensor answers each request twice (temperature, then smoke value): the pair is one
+// turn, whether the caller said so or the answers showed it.
+TEST(QuiescentPoll, AMultiSensorsPairIsOneTurn) {
+    struct Case {
+        bool told;
+        std::vector<int> kinds;  // answers of element 1/7, in order
+        std::vector<int> asked;  // requests sent after each answer (cumulative, open included)
+    } cases[] = {
+        {true, {0x02, 0x00, 0x02, 0x00}, {1, 2, 2, 3}},
+        // Not told: the first temperature asks again, the smoke value after it shows the pair.
+        {false, {0x02, 0x00, 0x02, 0x00, 0x02, 0x00}, {2, 2, 2, 3, 3, 4}},
+        // A plain temperature detector is asked again after each answer.
+        {false, {0x02, 0x02, 0x02}, {2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        int sent = 0;
+        QuiescentPoll poll([&](const link::CommandTelegram&) { ++sent; }, nullptr);
+        poll.Open(1, 7, c.told);
+        for (size_t i = 0; i < c.kinds.size(); ++i) {
+            EXPECT_TRUE(poll.Take(QuiescentAnswer{1, 7, 20, c.kinds[i]}));
+            EXPECT_EQ(sent, c.asked[i]) << "told " << c.told << ", answer " << i;
+        }
+    }
 }
 
 }  // namespace
