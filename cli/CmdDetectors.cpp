@@ -19,7 +19,7 @@ int Run(const std::vector<std::string>& args) {
     if (!parsed.error.empty()) return UsageError("detectors", kUsage, parsed.error);
     const std::optional<std::string> out = parsed.Value("-o");
     if (!out || out->empty()) return UsageError("detectors", kUsage, "-o OUT.rtf is missing");
-    const LoadResult load = OpenProgrammingFile(*parsed.file);
+    const LoadResult load = OpenForCommand(*parsed.file);
     if (!load.Ok()) {
         const std::string text = load.failure->Message();
         return RefusedError("detectors",

@@ -65,7 +65,7 @@ int Run(const std::vector<std::string>& args) {
 
     std::optional<Installation> models[2];
     for (int k = 0; k < 2; ++k) {
-        LoadResult r = OpenProgrammingFile(files[k]);
+        LoadResult r = OpenForCommand(files[k]);
         if (!r.Ok()) {
             return RefusedError(
                 "diff", files[k] + ": " + r.failure->Message() + " (" + r.failure->reason + ")");

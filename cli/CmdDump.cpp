@@ -329,7 +329,7 @@ int RunDump(const std::vector<std::string>& args) {
         std::cerr << "usage: merlux-cli dump FILE\n";
         return kExitUsage;
     }
-    const LoadResult r = OpenProgrammingFile(args[0]);
+    const LoadResult r = OpenForCommand(args[0]);
     if (!r.Ok()) {
         std::cerr << r.failure->Message() << "\n"
                   << "merlux-cli dump: " << args[0] << ": " << r.failure->reason << "\n";

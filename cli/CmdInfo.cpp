@@ -84,7 +84,7 @@ int RunInfo(const std::vector<std::string>& args) {
         std::cerr << "usage: merlux-cli info FILE\n";
         return kExitUsage;
     }
-    const LoadResult r = OpenProgrammingFile(args[0]);
+    const LoadResult r = OpenForCommand(args[0]);
     if (!r.Ok()) {
         std::cerr << r.failure->Message() << "\n"
                   << "merlux-cli info: " << args[0] << ": " << r.failure->reason << "\n";

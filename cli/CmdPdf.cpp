@@ -34,7 +34,7 @@ int Run(const std::vector<std::string>& args) {
                                      logo = parsed.Value("--logo");
     if (!output || output->empty()) return Usage("-o OUT.pdf is missing");
 
-    const LoadResult loaded = OpenProgrammingFile(*input);
+    const LoadResult loaded = OpenForCommand(*input);
     if (!loaded.Ok()) return Failed(loaded.failure->reason);
 
     doc::PdfDocumentationOptions options;

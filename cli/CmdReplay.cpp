@@ -71,7 +71,7 @@ int Run(const std::vector<std::string>& args) {
                      "werden abgespielt\n";
     }
 
-    LoadResult loaded = OpenProgrammingFile(*file);
+    LoadResult loaded = OpenForCommand(*file);
     if (!loaded.Ok()) {
         return RefusedError("replay", *file + ": " + loaded.failure->Message() + " (" +
                                           loaded.failure->reason + ")");

@@ -42,7 +42,7 @@ int RunSuccessor(const std::vector<std::string>& args) {
     if (offset && !Number(*offset, 1, 99999))
         return Refused("--offset takes a group number from 1 on");
 
-    const LoadResult load = OpenProgrammingFile(*file);
+    const LoadResult load = OpenForCommand(*file);
     if (!load.Ok()) {
         const std::string text = load.failure->Message();
         return Refused(*file + ": " + (text.empty() ? load.failure->reason : text));

@@ -47,7 +47,7 @@ int RunXls(const std::vector<std::string>& args) {
     }
     if (deviating && which->second) return Refused("--deviating belongs to --table detectors");
 
-    const LoadResult load = OpenProgrammingFile(*file);
+    const LoadResult load = OpenForCommand(*file);
     if (!load.Ok()) {
         const std::string text = load.failure->Message();
         return Refused(*file + ": " + (text.empty() ? load.failure->reason : text));

@@ -42,7 +42,7 @@ int RunXml(const std::vector<std::string>& args) {
                        std::to_string(lastCountry));
     }
 
-    const LoadResult load = OpenProgrammingFile(*file);
+    const LoadResult load = OpenForCommand(*file);
     if (!load.Ok()) {
         const std::string text = load.failure->Message();
         return Refused(*file + ": " + (text.empty() ? load.failure->reason : text));

@@ -5,6 +5,7 @@
 
 #include "base/LangText.h"
 #include "base/Startup.h"
+#include "model/LoadChecks.h"
 
 #ifndef MERLUX_INSTALL_DATADIR
 #define MERLUX_INSTALL_DATADIR ""
@@ -30,6 +31,8 @@ void PrintUsage(std::ostream& out) {
            "alone)\n"
         << "Commands:\n";
     for (const auto& [name, c] : Commands()) out << "  merlux-cli " << c.usage << "\n";
+    out << "Every command that reads a programming file takes --force: it then opens a file "
+           "that does not look like one.\n";
 }
 
 int UnknownCommand(const std::string& name) {
@@ -47,7 +50,10 @@ int RunCommandLine(int argc, char* argv[]) {
         return kExitUsage;
     }
     const std::string first = argv[1];
-    const std::vector<std::string> args(argv + 2, argv + argc);
+    std::vector<std::string> args(argv + 2, argv + argc);
+    const auto force = std::remove(args.begin(), args.end(), std::string("--force"));
+    ForceOpen() = force != args.end();
+    args.erase(force, args.end());
     if (first == "help" && args.size() == 1) {
         auto it = Commands().find(args[0]);
         if (it == Commands().end()) return UnknownCommand(args[0]);
@@ -72,6 +78,28 @@ int RunCommandLine(int argc, char* argv[]) {
     // texts. The command-line tool never repairs the user's language setting.
     LoadGermanTexts(CliLangFolder());
     return it->second.run(args);
+}
+
+bool& ForceOpen() {
+    static bool force = false;
+    return force;
+}
+
+LoadResult OpenForCommand(const std::filesystem::path& path) {
+    LoadResult r = OpenProgrammingFile(path);
+    if (!r.Ok()) return r;
+    const std::string faults = PlausibilityText(*r.installation);
+    if (faults.empty()) return r;
+    if (ForceOpen()) {
+        std::cerr << path.string() << ": " << faults << "\n";
+        return r;
+    }
+    LoadFailure refused;
+    refused.textNumber = 1460;
+    refused.stage = LoadStage::Decode;
+    refused.reason =
+        faults + ". " + LangTextOr(1467, "Mit --force wird die Datei trotzdem geöffnet.");
+    return {std::nullopt, refused};
 }
 
 int UsageError(const std::string& name, const std::string& usage, const std::string& why) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ProgrammingFile.h"
+
 namespace merlux::cli {
 
 // Exit codes: 0 success, 1 usage error, 2 the input or the target was refused.
@@ -94,6 +96,14 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
 std::string OptionValues(const std::vector<std::string>& args,
                          const std::vector<std::string>& valueOptions,
                          std::map<std::string, std::string>& values);
+
+// `--force` was on the command line (anywhere after the command name; it is taken off the
+// arguments the command sees): a file that fails the plausibility check is opened anyway.
+bool& ForceOpen();
+// OpenProgrammingFile for a command: a file that is no programming file (PlausibilityFaults)
+// is refused with the reasons, unless --force; with --force the reasons go to stderr and
+// the file is taken.
+LoadResult OpenForCommand(const std::filesystem::path& path);
 
 struct Register {
     explicit Register(Command c) { Commands()[c.name] = std::move(c); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/Installation.h"
 
@@ -13,6 +14,16 @@ namespace merlux {
 // panel type byte that names no known panel. "" when nothing is odd. Such files still
 // open, so a damaged file can be looked at, but nobody must take it for a sound one.
 std::string FileOddity(const Installation& m);
+
+// Why an opened file is no programming file of a panel (a text, a picture, random bytes
+// whose version byte happens not to be 0): a number base out of range, an unknown panel
+// type, elements mostly of unknown types, text fields holding control or frame characters.
+// Empty for a plausible file. The loader decodes such a file anyway (a short file is read
+// with the rest as zeros); the window asks and the command line wants --force before
+// either takes it.
+std::vector<std::string> PlausibilityFaults(const Installation& m);
+// "keine Programmierdatei: " and the faults, one after the other; "" for a plausible file.
+std::string PlausibilityText(const Installation& m);
 
 // The element count wherever the detector list is written (PDF, printout, XML, detector
 // sheet): the detector-list entries that stand in a group. Not `elementTotal`, which

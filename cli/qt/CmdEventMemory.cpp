@@ -56,7 +56,7 @@ int RunEventMemory(const std::vector<std::string>& args) {
         if (!t) return UsageError("eventmemory", kUsage, "--timeout takes seconds");
         timeout = *t;
     }
-    LoadResult loaded = OpenProgrammingFile(v["--file"]);
+    LoadResult loaded = OpenForCommand(v["--file"]);
     if (!loaded.Ok()) {
         return RefusedError("eventmemory", v["--file"] + ": " + loaded.failure->Message() + " (" +
                                                loaded.failure->reason + ")");

@@ -391,7 +391,7 @@ int RunMonitor(const std::vector<std::string>& args) {
     if (port.empty() || file.empty()) {
         return UsageError("monitor", kUsage, "--port DEVICE and --file FILE are needed");
     }
-    LoadResult loaded = OpenProgrammingFile(file);
+    LoadResult loaded = OpenForCommand(file);
     if (!loaded.Ok()) {
         return RefusedError("monitor", file + ": " + loaded.failure->Message() + " (" +
                                            loaded.failure->reason + ")");

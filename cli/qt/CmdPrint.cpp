@@ -67,7 +67,7 @@ int Run(const std::vector<std::string>& args) {
     s.withGroupText = s.detectors;
     s.monochrome = parsed.Has("--monochrome");
 
-    const LoadResult loaded = OpenProgrammingFile(*parsed.file);
+    const LoadResult loaded = OpenForCommand(*parsed.file);
     if (!loaded.Ok()) return RefusedError(kName, loaded.failure->reason);
     const Installation& m = *loaded.installation;
 

@@ -172,6 +172,34 @@ TEST(CliTest, RejectedFilesPrintTheFileErrorAndNothingOnStdout) {
     EXPECT_EQ(RunCli({"info", "a", "b"}).exitCode, 1);
 }
 
+// A text renamed .big is no programming file: every command that reads one refuses it
+// with the reasons (exit 2, nothing on stdout) unless --force, which opens it and says why
+// it should not have been.
+TEST(CliTest, ATextFileIsRefusedUnlessForced) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "model_cli_text";
+    std::filesystem::create_directories(dir);
+    const auto text = dir / "text.big";
+    std::filesystem::copy_file(std::filesystem::path(MERLUX_SOURCE_DIR) / "README.md", text,
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* command : {"info", "dump"}) {
+        SCOPED_TRACE(command);
+        const auto refused = RunCli({command, text.string()});
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_TRUE(refused.out.empty());
+        EXPECT_EQ(refused.err.rfind("keine Programmierdatei\n", 0), 0u) << refused.err;
+        EXPECT_NE(refused.err.find("ersten Meldergruppe"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+        const auto forced = RunCli({command, "--force", text.string()});
+        EXPECT_EQ(forced.exitCode, 0) << forced.err;
+        EXPECT_FALSE(forced.out.empty());
+        EXPECT_NE(forced.err.find("keine Programmierdatei"), std::string::npos);
+    }
+    const auto sound = RunCli({"info", (kExamples / "volmar3000.big").string()});
+    EXPECT_EQ(sound.exitCode, 0);
+    EXPECT_EQ(sound.out.find("keine Programmierdatei"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
 // The way in for a new user: no arguments is a usage error, help lists every command, and
 // every command (those run by merlux-cli-qt too) answers --help with its own usage line.
 TEST(CliTest, UsageAndHelpOfEveryCommand) {

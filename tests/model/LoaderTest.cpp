@@ -63,7 +63,7 @@ TEST_F(LoaderTest, OddFilesOpenButSayWhatIsOdd) {
         {"sound file", good, {}},
         {"ten bytes", std::vector<uint8_t>(10, 0x03), {"unvollständig", "10 von 250000"}},
         {"one byte too many", longFile, {"zu groß", "250001 Bytes"}},
-        {"unknown panel type", unknownType, {"Zentralentyp (7) ist unbekannt"}},
+        {"unknown panel type", unknownType, {"[1460]", "[1464] 7"}},
     };
     for (const Case& c : cases) {
         const LoadResult r = OpenProgrammingFile(Write("odd.big", c.bytes));
@@ -75,6 +75,59 @@ TEST_F(LoaderTest, OddFilesOpenButSayWhatIsOdd) {
         }
     }
     EXPECT_EQ(FileOddity(Installation::Empty()), "") << "no file, nothing odd";
+}
+
+// What makes a decoded file no programming file, and what does not: the examples and a
+// short file of a sound installation (read with the rest as zeros) are plausible; a text,
+// random bytes and out-of-range number bases are not, each with its reason.
+TEST_F(LoaderTest, PlausibilityNamesWhyAFileIsNoProgrammingFile) {
+    const auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::filesystem::path examples = std::filesystem::path(MERLUX_SOURCE_DIR) / "examples";
+    std::vector<uint8_t> cut = read(examples / "volmar3000.big");
+    cut.resize(200000);
+    std::vector<uint8_t> random(kImageSize);
+    uint32_t seed = 12345;
+    for (uint8_t& b : random) b = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+    random[o::kFileVersion] = 77;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::vector<std::string> faults;  // texts the faults begin with; empty: plausible
+    };
+    const std::vector<Case> cases = {
+        {"maximal example", read(examples / "maximal.big"), {}},
+        {"Volmar 1000 example", read(examples / "volmar1000.big"), {}},
+        {"short sound file", cut, {}},
+        {"groups from 256", Build({{"groupBase", 256}}), {}},
+        {"groups from 746", Build({{"groupBase", 746}}), {"[1461] 746"}},
+        {"controls from 900", Build({{"controlBase", 899}}), {"[1462] 900"}},
+        {"alarms from 746", Build({{"alarmBase", 745}}), {"[1463] 746"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadResult r = OpenProgrammingImage(c.bytes);
+        ASSERT_TRUE(r.Ok()) << "the loader still decodes it";
+        const std::vector<std::string> faults = PlausibilityFaults(*r.installation);
+        ASSERT_EQ(faults.size(), c.faults.size()) << PlausibilityText(*r.installation);
+        for (size_t i = 0; i < faults.size(); ++i) {
+            EXPECT_EQ(faults[i].rfind(c.faults[i], 0), 0u) << faults[i];
+        }
+    }
+    // A text renamed .big: its bytes read as number bases and texts (as the README does).
+    const LoadResult text =
+        OpenProgrammingImage(read(std::filesystem::path(MERLUX_SOURCE_DIR) / "README.md"));
+    ASSERT_TRUE(text.Ok());
+    const std::string why = PlausibilityText(*text.installation);
+    EXPECT_NE(why.find("[1461] "), std::string::npos) << why;
+    EXPECT_NE(why.find("[1466] "), std::string::npos) << why;
+    // Random bytes are refused by the loader or, when they decode, by plausibility.
+    const LoadResult noise = OpenProgrammingImage(random);
+    if (noise.Ok()) {
+        EXPECT_EQ(PlausibilityText(*noise.installation).rfind("[1460]: ", 0), 0u);
+    }
 }
 
 TEST_F(LoaderTest, RejectedFilesReportText85AndTheTablesTheyReset) {
