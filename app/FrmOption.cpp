@@ -28,7 +28,7 @@
 namespace merlux {
 namespace {}  // namespace
 
-FrmOption::FrmOption(AppSettings& settings, shell::Session& session, long linkErrorCount,
+FrmOption::FrmOption(AppSettings& settings, shell::WorkingSettings& session, long linkErrorCount,
                      QWidget* parent)
     : QDialog(parent), settings_(settings), session_(session) {
     setObjectName("FrmOption");

@@ -10,14 +10,14 @@
 #include <QTreeWidget>
 
 #include "base/Settings.h"
-#include "shell/Session.h"
+#include "shell/WorkingSettings.h"
 
 namespace merlux {
 
 class FrmOption : public QDialog {
     Q_OBJECT
   public:
-    FrmOption(AppSettings& settings, shell::Session& session, long linkErrorCount,
+    FrmOption(AppSettings& settings, shell::WorkingSettings& session, long linkErrorCount,
               QWidget* parent = nullptr);
 
     QTreeWidget* LanguageList() const { return languages_; }
@@ -38,7 +38,7 @@ class FrmOption : public QDialog {
     void ShowMessage(const QString& text);
 
     AppSettings& settings_;
-    shell::Session& session_;
+    shell::WorkingSettings& session_;
     QComboBox* comPorts_;
     QLineEdit* standardPath_;
     QListWidget* printers_;

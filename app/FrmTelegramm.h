@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <span>
 
-#include "link/Capture.h"
+#include "link/CaptureFile.h"
 #include "link/LinkObserver.h"
 #include "shell/TrafficMonitor.h"
 

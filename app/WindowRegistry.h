@@ -24,7 +24,7 @@
 
 #include "base/Settings.h"
 #include "shell/PrintPresenter.h"
-#include "shell/Session.h"
+#include "shell/WorkingSettings.h"
 
 namespace merlux {
 
@@ -70,7 +70,7 @@ struct WindowContext {
     const Installation& model;
     const OverviewTrees& trees;
     AppSettings& settings;
-    const shell::Session& paths;  // standard path, logo, COM port, open file
+    const shell::WorkingSettings& paths;  // standard path, logo, COM port, open file
     MainSelection selection;
     WindowHosts hosts;
     // What the opener asked for beyond the selection: the section a data window's "Drucken"

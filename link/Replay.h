@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "link/Capture.h"
+#include "link/CaptureFile.h"
 #include "link/PanelLink.h"
 
 namespace merlux::link {

@@ -1,9 +1,9 @@
-// The record files.
+// The record files; the PDF takes the event-text page layout of doc/.
 #include "service/RecordFiles.h"
 
 #include "base/Rtf.h"
+#include "doc/EventTextPdf.h"
 #include "export/ByteSink.h"
-#include "pdf/EventTextPdf.h"
 
 namespace merlux::service {
 
@@ -17,12 +17,12 @@ std::string SaveRecordRtf(const std::string& path, const std::string& utf8Text, 
 std::string SaveRecordPdf(const std::string& path, const std::string& utf8Text,
                           const RecordPdfOptions& options) {
     pdf::clsPDFCreator pdf;
-    pdf::EventTextPdfOptions o;
+    doc::EventTextPdfOptions o;
     o.VersionText = options.versionText;
     o.DateText = options.dateText;
     o.LogoBmp = options.logoBmp;
     o.SplitAtLineFeeds = options.splitAtLineFeeds;
-    if (!pdf::WriteEventTextPdf(pdf, "", utf8Text, o)) return pdf.LastError();
+    if (!doc::WriteEventTextPdf(pdf, "", utf8Text, o)) return pdf.LastError();
     return CommitFile(path, pdf.Output());
 }
 

@@ -67,7 +67,7 @@ FrmMerlux::FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host, Q
     setWindowTitle(QString::fromStdString("Merlux " + VersionText()));
     setWindowIcon(PictureIcon(Picture::Program));
     display_ = settings_.Display();
-    paths_ = shell::Session::FromSettings(settings_);
+    paths_ = shell::WorkingSettings::FromSettings(settings_);
     dataWindows_ = new DataWindows(this);
     connect(dataWindows_, &DataWindows::messageShown, this, &FrmMerlux::ShowMessage);
     connect(dataWindows_, &DataWindows::treeMarksRequested, this,

@@ -42,7 +42,7 @@
 #include "shell/DataViews.h"
 #include "shell/LinkView.h"
 #include "shell/Ribbon.h"
-#include "shell/Session.h"
+#include "shell/WorkingSettings.h"
 
 namespace merlux {
 
@@ -78,7 +78,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     // Enables the buttons and menu entries as the link's state says.
     void ApplyLinkButtons(const shell::LinkButtons& buttons);
     shell::ShellState State() const { return state_; }
-    shell::Session& Paths() { return paths_; }
+    shell::WorkingSettings& Paths() { return paths_; }
     LinkSession& Session() { return *session_; }
     WindowRegistry& Windows() { return windows_; }
     // What a window factory gets now (the selection as it stands).
@@ -227,7 +227,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     void Caption(QObject* target, int textNumber, std::function<void(const QString&)> set);
 
     AppSettings& settings_;
-    shell::Session paths_;
+    shell::WorkingSettings paths_;
     Installation model_ = Installation::Empty();
     app::DocWindows* docWindows_ = nullptr;
     app::RecordWindows* recordWindows_ = nullptr;

@@ -44,6 +44,7 @@
 #include "link/PanelLink.h"
 #include "model/ProgrammingFile.h"
 #include "service/DisplayRenderer.h"
+#include "shell/ErrorListing.h"
 #include "shell/OutputCommands.h"
 #include "shell/SearchBox.h"
 #include "shell/TreeRules.h"

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "service/BytePort.h"
-#include "service/Capture.h"
+#include "service/PrinterCapture.h"
 
 namespace merlux {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "service/BytePort.h"
-#include "service/Capture.h"
+#include "service/PrinterCapture.h"
 
 namespace merlux {
 

@@ -11,7 +11,7 @@
 #include "base/Settings.h"
 #include "base/Startup.h"
 #include "base/Text.h"
-#include "service/Capture.h"
+#include "service/PrinterCapture.h"
 #include "service/RecordFiles.h"
 
 namespace merlux {

@@ -15,7 +15,7 @@
 #include "base/Text.h"
 #include "cli/Command.h"
 #include "export/ByteSink.h"
-#include "service/Capture.h"
+#include "service/PrinterCapture.h"
 #include "service/RecordFiles.h"
 
 namespace merlux::cli {

@@ -26,7 +26,7 @@
 #include "base/Text.h"
 #include "cli/Command.h"
 #include "cli/PanelMonitor.h"
-#include "link/Capture.h"
+#include "link/CaptureFile.h"
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
 #include "model/OverviewTrees.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "link/Capture.h"
+#include "link/CaptureFile.h"
 #include "link/Installation.h"
 #include "link/Replay.h"
 

@@ -11,8 +11,8 @@
 #include "base/CodePage.h"
 #include "link/Installation.h"
 #include "link/PanelLink.h"
-#include "service/Capture.h"
 #include "service/EventMemory.h"
+#include "service/PrinterCapture.h"
 
 namespace {
 

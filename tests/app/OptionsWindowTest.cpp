@@ -22,7 +22,7 @@ class OptionsWindow : public merlux::testing::LangTextsTest {
 
 TEST_F(OptionsWindow, ListsOnlyMerluxLanguagesAndWritesOnOk) {
     settings_.SetLanguageFile("lang_german.dll");
-    shell::Session session = shell::Session::FromSettings(settings_);
+    shell::WorkingSettings session = shell::WorkingSettings::FromSettings(settings_);
     FrmOption window(settings_, session, 7, nullptr);
     QTreeWidget* languages = window.LanguageList();
     // The XML export's libraries (Lang_1031, Lang_1033) do not say "Merlux" as text 1.
@@ -43,7 +43,7 @@ TEST_F(OptionsWindow, ListsOnlyMerluxLanguagesAndWritesOnOk) {
 
 TEST_F(OptionsWindow, EnglishIsChosenForTheNextStart) {
     settings_.SetLanguageFile("lang_german.dll");
-    shell::Session session = shell::Session::FromSettings(settings_);
+    shell::WorkingSettings session = shell::WorkingSettings::FromSettings(settings_);
     FrmOption window(settings_, session, 0, nullptr);
     QTreeWidgetItem* english =
         window.LanguageList()->findItems("lang_english.dll", Qt::MatchExactly).value(0);
@@ -59,7 +59,7 @@ TEST_F(OptionsWindow, EnglishIsChosenForTheNextStart) {
 
 TEST_F(OptionsWindow, AMissingLogoIsReportedAndForgotten) {
     settings_.SetLogoPath("/nonexistent/logo.bmp");
-    shell::Session session = shell::Session::FromSettings(settings_);
+    shell::WorkingSettings session = shell::WorkingSettings::FromSettings(settings_);
     // The message is given while the window builds itself; the settings show its effect.
     FrmOption window(settings_, session, 0, nullptr);
     EXPECT_EQ(settings_.LogoPath(), "");
@@ -71,7 +71,7 @@ TEST_F(OptionsWindow, AMissingLogoIsReportedAndForgotten) {
 // wide enough for a device path.
 TEST_F(OptionsWindow, TicksTheLanguageInUseAndOffersTheComputersPorts) {
     settings_.SetLanguageFile("");
-    shell::Session session = shell::Session::FromSettings(settings_);
+    shell::WorkingSettings session = shell::WorkingSettings::FromSettings(settings_);
     FrmOption window(settings_, session, 3, nullptr);
     QTreeWidgetItem* german =
         window.LanguageList()->findItems("lang_german.dll", Qt::MatchExactly).value(0);

@@ -9,20 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "pdf/EventTextPdf.h"
 #include "pdf/clsPDFCreator.h"
 
 namespace merlux::pdf::test {
 
 inline PdfDateTime FixedClock() { return {2026, 1, 2, 3, 4, 5}; }
-
-inline EventTextPdfOptions Options(std::vector<uint8_t> logo = {}) {
-    EventTextPdfOptions o;
-    o.VersionText = "4.0.4";
-    o.DateText = "02.01.2026";
-    o.LogoBmp = std::move(logo);
-    return o;
-}
 
 // The bytes between "stream" CR LF and "endstream" of the first stream that starts at or
 // after `from` in `doc`.

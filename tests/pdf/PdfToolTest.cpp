@@ -11,8 +11,9 @@
 
 #include "base/Files.h"
 #include "base/LangText.h"
-#include "pdf/EventTextPdf.h"
+#include "doc/EventTextPdf.h"
 #include "pdf/clsPDFCreator.h"
+#include "tests/doc/EventTextPdfOptions.h"
 #include "tests/pdf/PdfTestSupport.h"
 #include "tests/support/LangTextsGuard.h"
 #include "tests/support/Process.h"
@@ -21,9 +22,9 @@ namespace merlux::pdf {
 namespace {
 
 namespace fs = std::filesystem;
+using doc::test::Options;
 using test::FixedClock;
 using test::MakeBmp;
-using test::Options;
 
 using testing::ProcessResult;
 
@@ -176,8 +177,8 @@ TEST_F(PdfTool, EventTextReadsBackWithPageNumbersAndCount) {
     for (int i = 1; i <= 70; ++i) text += "Ereignis " + std::to_string(i) + " Feuer MG 012/003\r\n";
     clsPDFCreator pdf(FixedClock);
     const fs::path file = dir_ / "ereignis.pdf";
-    ASSERT_TRUE(WriteEventTextPdf(pdf, file.string(), text,
-                                  Options(MakeBmp(1, 1, 24, {}, {0, 0, 255, 0}))));
+    ASSERT_TRUE(doc::WriteEventTextPdf(pdf, file.string(), text,
+                                       Options(MakeBmp(1, 1, 24, {}, {0, 0, 255, 0}))));
     ExpectValid(file, 2);
     const std::string read = Text(file);
     for (int i = 1; i <= 70; ++i) {

@@ -5,10 +5,10 @@
 
 #include "link/Installation.h"
 #include "service/AlarmCounters.h"
-#include "service/Capture.h"
 #include "service/CustomerTexts.h"
 #include "service/EventMemory.h"
 #include "service/PanelInfo.h"
+#include "service/PrinterCapture.h"
 #include "tools/panelsim/VirtualLine.h"
 
 namespace merlux::service {

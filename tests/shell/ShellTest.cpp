@@ -3,6 +3,7 @@
 #include <set>
 
 #include "base/LangText.h"
+#include "shell/ErrorListing.h"
 #include "shell/Ribbon.h"
 #include "shell/SearchBox.h"
 
@@ -98,7 +99,7 @@ TEST(ErrorListing, CodesAndDecoding) {
 }  // namespace
 }  // namespace merlux::shell
 
-#include "shell/Session.h"
+#include "shell/WorkingSettings.h"
 
 namespace merlux::shell {
 namespace {
@@ -106,29 +107,29 @@ namespace {
 TEST(Options, OkWritesEverySettingAndReportsALanguageChange) {
     MemorySettingsStore store;
     AppSettings settings(store);
-    Session session = Session::FromSettings(settings);
-    EXPECT_EQ(session.comPort, "1");
-    session.logoPath = "/home/t/logo.gif";  // picked while the window was open
+    WorkingSettings working = WorkingSettings::FromSettings(settings);
+    EXPECT_EQ(working.comPort, "1");
+    working.logoPath = "/home/t/logo.gif";  // picked while the window was open
 
     OptionsInput in{.standardPath = "/daten",
                     .printerIndex = 2,
                     .languageFile = "lang_english.dll",
                     .languageAtOpening = "lang_german.dll",
                     .comPort = "4"};
-    EXPECT_EQ(ApplyOptions(in, settings, session), 188);
+    EXPECT_EQ(ApplyOptions(in, settings, working), 188);
     EXPECT_EQ(store.Get("StandardPfad", "StandardPfad"), "/daten");
     EXPECT_EQ(store.Get("StandardPrinter", "StandardPrinter"), "2");
     EXPECT_EQ(store.Get("Logo", "LogoPath"), "/home/t/logo.gif");
     EXPECT_EQ(store.Get("LanguageFile", "Language"), "lang_english.dll");
     EXPECT_EQ(store.Get("Comport", "Comport"), "4");
-    EXPECT_EQ(session.comPort, "4");
-    EXPECT_EQ(session.standardPath, "/daten");
+    EXPECT_EQ(working.comPort, "4");
+    EXPECT_EQ(working.standardPath, "/daten");
 
     // No row checked: the language stays and no message; no printer: -1.
     in.languageFile.reset();
     in.printerIndex = -1;
     in.comPort = "/dev/ttyUSB0";
-    EXPECT_EQ(ApplyOptions(in, settings, session), 0);
+    EXPECT_EQ(ApplyOptions(in, settings, working), 0);
     EXPECT_EQ(store.Get("LanguageFile", "Language"), "lang_english.dll");
     EXPECT_EQ(store.Get("StandardPrinter", "StandardPrinter"), "-1");
     EXPECT_EQ(settings.ComportDevice(), "/dev/ttyUSB0");
@@ -136,7 +137,7 @@ TEST(Options, OkWritesEverySettingAndReportsALanguageChange) {
     // The same language as at opening: no message.
     in.languageFile = "lang_german.dll";
     in.languageAtOpening = "lang_german.dll";
-    EXPECT_EQ(ApplyOptions(in, settings, session), 0);
+    EXPECT_EQ(ApplyOptions(in, settings, working), 0);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // Event-text PDF layout: lines from y = 260 mm down in 4 mm steps, a new page below 30 mm;
 // the page count is a form object drawn on every page and written after the last one.
-#include "pdf/EventTextPdf.h"
+#include "doc/EventTextPdf.h"
 
 #include "base/LangText.h"
 
-namespace merlux::pdf {
+namespace merlux::doc {
 namespace {
 
 constexpr double kTop = 260;
@@ -31,7 +31,7 @@ std::vector<std::string> SplitLines(const std::string& text, bool atLineFeeds) {
 
 }  // namespace
 
-bool WriteEventTextPdf(clsPDFCreator& pdf, const std::string& path, const std::string& text,
+bool WriteEventTextPdf(pdf::clsPDFCreator& pdf, const std::string& path, const std::string& text,
                        const EventTextPdfOptions& options) {
     pdf.SetPaperSize(0);
     pdf.SetOrientation(1);
@@ -80,4 +80,4 @@ bool WriteEventTextPdf(clsPDFCreator& pdf, const std::string& path, const std::s
     return pdf.ClosePDFFile();
 }
 
-}  // namespace merlux::pdf
+}  // namespace merlux::doc

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "service/BytePort.h"
-#include "service/Capture.h"
+#include "service/PrinterCapture.h"
 
 namespace merlux::service {
 namespace {

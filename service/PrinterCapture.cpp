@@ -1,5 +1,5 @@
 // The expert capture, its views, count and filter, and the network logging.
-#include "service/Capture.h"
+#include "service/PrinterCapture.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "shell/Session.h"
+#include "shell/WorkingSettings.h"
 
 namespace merlux::shell {
 
-Session Session::FromSettings(const AppSettings& settings) {
-    Session s;
+WorkingSettings WorkingSettings::FromSettings(const AppSettings& settings) {
+    WorkingSettings s;
     s.standardPath = settings.StandardPfad();
     s.logoPath = settings.LogoPath();
     const std::string port = settings.ComportSetting();
@@ -12,10 +12,10 @@ Session Session::FromSettings(const AppSettings& settings) {
     return s;
 }
 
-int ApplyOptions(const OptionsInput& input, AppSettings& settings, Session& session) {
+int ApplyOptions(const OptionsInput& input, AppSettings& settings, WorkingSettings& working) {
     settings.SetStandardPfad(input.standardPath);
     settings.SetStandardPrinter(input.printerIndex);
-    settings.SetLogoPath(session.logoPath);
+    settings.SetLogoPath(working.logoPath);
     int message = 0;
     if (input.languageFile) {
         settings.SetLanguageFile(*input.languageFile);
@@ -23,8 +23,8 @@ int ApplyOptions(const OptionsInput& input, AppSettings& settings, Session& sess
     }
     const std::string port = input.comPort.empty() ? "1" : input.comPort;
     settings.SetComportDevice(port);
-    session.comPort = port;
-    session.standardPath = input.standardPath;
+    working.comPort = port;
+    working.standardPath = input.standardPath;
     return message;
 }
 

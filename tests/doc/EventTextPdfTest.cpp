@@ -4,16 +4,18 @@
 #include <string>
 
 #include "base/LangText.h"
-#include "pdf/EventTextPdf.h"
+#include "doc/EventTextPdf.h"
+#include "tests/doc/EventTextPdfOptions.h"
 #include "tests/pdf/PdfTestSupport.h"
 #include "tests/support/LangTextsGuard.h"
 
-namespace merlux::pdf {
+namespace merlux::doc {
 namespace {
 
-using test::FixedClock;
+using pdf::clsPDFCreator;
+using pdf::test::FixedClock;
+using pdf::test::StreamAfter;
 using test::Options;
-using test::StreamAfter;
 
 class EventTextPdf : public merlux::testing::LangTextsTest {
   protected:
@@ -42,7 +44,7 @@ TEST_F(EventTextPdf, FiftyEightLinesFillAPage) {
         ASSERT_TRUE(WriteEventTextPdf(pdf, "", Lines(c.lines, "\r\n"), Options()));
         EXPECT_EQ(pdf.Pages(), c.pages) << c.lines;
         EXPECT_NE(pdf.Output().find("(/" + std::to_string(c.pages) + ") Tj"), std::string::npos);
-        EXPECT_EQ(test::BytesOutsideObjects(pdf.Output()), "") << c.lines;
+        EXPECT_EQ(pdf::test::BytesOutsideObjects(pdf.Output()), "") << c.lines;
     }
 }
 
@@ -67,7 +69,7 @@ TEST_F(EventTextPdf, PageHeadLinesAndFooter) {
 }
 
 TEST_F(EventTextPdf, LogoIsDrawnInThePageHeadWhenItIsABitmap) {
-    const std::vector<uint8_t> logo = test::MakeBmp(1, 1, 24, {}, {0, 0, 255, 0});
+    const std::vector<uint8_t> logo = pdf::test::MakeBmp(1, 1, 24, {}, {0, 0, 255, 0});
     for (const auto& [bytes, drawn] :
          {std::pair{logo, true}, std::pair{std::vector<uint8_t>{'x', 'y'}, false}}) {
         clsPDFCreator pdf(FixedClock);
@@ -79,4 +81,4 @@ TEST_F(EventTextPdf, LogoIsDrawnInThePageHeadWhenItIsABitmap) {
 }
 
 }  // namespace
-}  // namespace merlux::pdf
+}  // namespace merlux::doc

@@ -4,7 +4,7 @@
 // same live state.
 #include <gtest/gtest.h>
 
-#include "link/Capture.h"
+#include "link/CaptureFile.h"
 #include "link/Replay.h"
 #include "tools/panelsim/VirtualLine.h"
 

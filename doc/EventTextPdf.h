@@ -9,7 +9,7 @@
 
 #include "pdf/clsPDFCreator.h"
 
-namespace merlux::pdf {
+namespace merlux::doc {
 
 struct EventTextPdfOptions {
     std::string VersionText;        // "major.minor.revision"
@@ -22,7 +22,7 @@ struct EventTextPdfOptions {
 // path the document stays in memory (pdf.Output()); otherwise it is written to path.
 // Returns false, with pdf.LastError(), when the file could not be written. A logo that
 // is no readable bitmap is left out.
-bool WriteEventTextPdf(clsPDFCreator& pdf, const std::string& path, const std::string& text,
+bool WriteEventTextPdf(pdf::clsPDFCreator& pdf, const std::string& path, const std::string& text,
                        const EventTextPdfOptions& options);
 
-}  // namespace merlux::pdf
+}  // namespace merlux::doc

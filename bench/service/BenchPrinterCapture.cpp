@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "service/Capture.h"
+#include "service/PrinterCapture.h"
 
 namespace {
 

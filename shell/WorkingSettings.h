@@ -9,7 +9,7 @@
 
 namespace merlux::shell {
 
-struct Session {
+struct WorkingSettings {
     std::string standardPath;
     std::string logoPath;
     std::string comPort = "1";  // a port number "1".."16" or a device path
@@ -17,7 +17,7 @@ struct Session {
     std::string openFilePath;
 
     // Reads the values the main window reads at load.
-    static Session FromSettings(const AppSettings& settings);
+    static WorkingSettings FromSettings(const AppSettings& settings);
 };
 
 // What the options window hands back on OK.
@@ -29,9 +29,9 @@ struct OptionsInput {
     std::string comPort;  // "1".."16" or a device path
 };
 
-// Writes the settings in the order OK writes them and updates the session. Returns the
+// Writes the settings in the order OK writes them and updates `working`. Returns the
 // text to show afterwards: 188 when the language changed (it takes effect at the next
 // start), else 0.
-int ApplyOptions(const OptionsInput& input, AppSettings& settings, Session& session);
+int ApplyOptions(const OptionsInput& input, AppSettings& settings, WorkingSettings& working);
 
 }  // namespace merlux::shell

@@ -1,7 +1,7 @@
 // pcapng writing and reading for link captures: a section header, one interface of link
 // type 147, and one enhanced packet block a record. The reader walks the blocks by their
 // lengths and checks every one against the data before it looks inside.
-#include "link/Capture.h"
+#include "link/CaptureFile.h"
 
 #include <chrono>
 #include <cmath>
