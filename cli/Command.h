@@ -63,6 +63,14 @@ constexpr const char* QtCommandUsage(std::string_view name) {
     }
     return "";
 }
+// Runs `command` with `args` in merlux-cli-qt in this process's place (a command of which
+// only some forms need Qt: `walktest record`).
+int RunInQtHelper(const std::string& command, const std::vector<std::string>& args);
+inline constexpr const char* kWalktestUsage =
+    "walktest report FILE.big [--year Y] -o OUT.pdf|OUT.xlsx | walktest status FILE.big "
+    "[--year Y] [--json] | walktest record --port DEVICE --file FILE.big [--technician NAME]   "
+    "the maintenance walk test";
+
 // A logo picture (JPEG, BMP or GIF) as a Windows bitmap the PDF writer reads; empty when
 // it cannot be read.
 std::vector<uint8_t> LogoAsBmp(const std::string& path);

@@ -46,6 +46,10 @@ const bool registered = [] {
 
 }  // namespace
 
+int RunInQtHelper(const std::string& command, const std::vector<std::string>& args) {
+    return RunInHelper(command, args);
+}
+
 std::vector<uint8_t> LogoAsBmp(const std::string& path) {
     if (auto bytes = ReadWholeFile(path); bytes && pdf::ReadBmp(*bytes, 0).Ok) return *bytes;
 

@@ -148,6 +148,10 @@ void Child::Send(const std::string& line) {
 
 void Child::CloseInput() { CloseIfOpen(toChild_); }
 
+void Child::Signal(int signal) {
+    if (pid_ > 0 && !reaped_) kill(pid_, signal);
+}
+
 std::optional<std::string> Child::ReadLine(int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

@@ -44,6 +44,8 @@ class Child {
     // Writes a line; a child that no longer reads fails the test.
     void Send(const std::string& line);
     void CloseInput();
+    // Sends a signal (a program that ends on SIGTERM or SIGINT as a user stops it).
+    void Signal(int signal);
     // The next output line, or nothing when `timeoutMs` passes or the output ends.
     std::optional<std::string> ReadLine(int timeoutMs = kChildTimeoutMs);
     // Reads until a line contains `text`; every line read is kept in Seen().
