@@ -96,6 +96,15 @@ int RunRecord(const std::vector<std::string>& args) {
         Print("{\"t\":\"fire\",\"address\":" + JsonString(AddressText(group, element)) + "}");
     };
 
+    // SIGINT and SIGTERM end the visit as Disconnect does, through the event loop. Blocked
+    // before the link's thread starts, so that no thread takes them with the default action.
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGINT);
+    sigaddset(&mask, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+    const int sfd = signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
+
     QtSerialLink host;
     host.SetDevice(QString::fromStdString(v["--port"]));
     link::PanelLink link(host, facts);
@@ -127,13 +136,6 @@ int RunRecord(const std::vector<std::string>& args) {
         return RefusedError("walktest", "cannot open " + v["--port"] + ": " + link.LastPortError());
     }
 
-    // SIGINT and SIGTERM end the visit as Disconnect does, through the event loop.
-    sigset_t mask;
-    sigemptyset(&mask);
-    sigaddset(&mask, SIGINT);
-    sigaddset(&mask, SIGTERM);
-    sigprocmask(SIG_BLOCK, &mask, nullptr);
-    const int sfd = signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
     QSocketNotifier stopSignals(sfd, QSocketNotifier::Read);
     QObject::connect(&stopSignals, &QSocketNotifier::activated, [&] {
         signalfd_siginfo info;
