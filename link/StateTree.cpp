@@ -1,7 +1,5 @@
 #include "link/StateTree.h"
 
-#include <algorithm>
-
 #include "base/LangText.h"
 
 namespace merlux::link {
@@ -41,7 +39,7 @@ constexpr Skeleton kSkeleton[] = {
 void StateTree::BuildSkeleton() {
     categories_.clear();
     categoryIndex_.clear();
-    textByKey_.clear();
+    orderByKey_.clear();
     for (const Skeleton& s : kSkeleton) {
         StateCategory c;
         c.key = s.key;
@@ -53,7 +51,7 @@ void StateTree::BuildSkeleton() {
         categoryIndex_.emplace(c.key, categories_.size());
         categories_.push_back(std::move(c));
     }
-    textByKey_.resize(categories_.size());
+    orderByKey_.resize(categories_.size());
 }
 
 int StateTree::CategoryIndex(const std::string& category) const {
@@ -62,17 +60,9 @@ int StateTree::CategoryIndex(const std::string& category) const {
 }
 
 std::optional<size_t> StateTree::Locate(size_t c, const std::string& key) const {
-    const auto known = textByKey_[c].find(key);
-    if (known == textByKey_[c].end()) return std::nullopt;
-    // Entries are sorted by text: only the run of equal texts needs a look at the keys.
-    const auto& e = categories_[c].entries;
-    auto at =
-        std::lower_bound(e.begin(), e.end(), known->second,
-                         [](const StateEntry& x, const std::string& t) { return x.text < t; });
-    for (; at != e.end() && at->text == known->second; ++at) {
-        if (at->key == key) return static_cast<size_t>(at - e.begin());
-    }
-    return std::nullopt;
+    const auto known = orderByKey_[c].find(key);
+    if (known == orderByKey_[c].end()) return std::nullopt;
+    return categories_[c].entries.tree_.order_of_key(known->second);
 }
 
 const StateCategory* StateTree::Find(const std::string& category) const {
@@ -85,12 +75,10 @@ bool StateTree::Add(const std::string& category, const std::string& key, const s
     const int c = CategoryIndex(category);
     if (c < 0) return false;
     const auto ci = static_cast<size_t>(c);
-    if (!textByKey_[ci].emplace(key, text).second) return false;
-    auto& e = categories_[ci].entries;
-    auto at =
-        std::upper_bound(e.begin(), e.end(), text,
-                         [](const std::string& t, const StateEntry& x) { return t < x.text; });
-    e.insert(at, StateEntry{key, text, icon});
+    const auto [at, added] = orderByKey_[ci].try_emplace(key, StateEntryOrder{text, arrivals_});
+    if (!added) return false;
+    ++arrivals_;
+    categories_[ci].entries.tree_.insert({at->second, StateEntry{key, text, icon}});
     return true;
 }
 
@@ -98,11 +86,10 @@ bool StateTree::Remove(const std::string& category, const std::string& key) {
     const int c = CategoryIndex(category);
     if (c < 0) return false;
     const auto ci = static_cast<size_t>(c);
-    const std::optional<size_t> at = Locate(ci, key);
-    if (!at) return false;
-    auto& e = categories_[ci].entries;
-    e.erase(e.begin() + static_cast<std::ptrdiff_t>(*at));
-    textByKey_[ci].erase(key);
+    const auto known = orderByKey_[ci].find(key);
+    if (known == orderByKey_[ci].end()) return false;
+    categories_[ci].entries.tree_.erase(known->second);
+    orderByKey_[ci].erase(known);
     return true;
 }
 
@@ -120,7 +107,7 @@ size_t StateTree::Count(const std::string& category) const {
 
 bool StateTree::Contains(const std::string& category, const std::string& key) const {
     const int c = CategoryIndex(category);
-    return c >= 0 && textByKey_[static_cast<size_t>(c)].contains(key);
+    return c >= 0 && orderByKey_[static_cast<size_t>(c)].contains(key);
 }
 
 std::optional<size_t> StateTree::IndexOf(const std::string& category,
