@@ -18,6 +18,13 @@ char32_t FoldCase(char32_t c) {
 }  // namespace
 
 std::string Pad3(long number) {
+    // The common case, 0 to 999, without building the digits apart first.
+    if (number >= 0 && number <= 999) {
+        const char d[3] = {static_cast<char>('0' + number / 100),
+                           static_cast<char>('0' + number / 10 % 10),
+                           static_cast<char>('0' + number % 10)};
+        return std::string(d, 3);
+    }
     const std::string digits = std::to_string(number);
     if (number < 10) return "00" + digits;
     if (number < 100) return "0" + digits;
@@ -37,7 +44,18 @@ std::string Pad2(long number) {
     return number >= 0 && number < 10 ? "0" + digits : digits;
 }
 
-std::string AddressText(long group, long element) { return Pad3(group) + "/" + Pad3(element); }
+std::string AddressText(long group, long element) {
+    // "GGG/EEE" in place for the usual numbers: every element of a file gets one.
+    if (group >= 0 && group <= 999 && element >= 0 && element <= 999) {
+        const char a[7] = {
+            static_cast<char>('0' + group / 100),   static_cast<char>('0' + group / 10 % 10),
+            static_cast<char>('0' + group % 10),    '/',
+            static_cast<char>('0' + element / 100), static_cast<char>('0' + element / 10 % 10),
+            static_cast<char>('0' + element % 10)};
+        return std::string(a, 7);
+    }
+    return Pad3(group) + "/" + Pad3(element);
+}
 
 std::string FilterChars(std::string_view text, std::string_view set, bool keep, CompareMode mode) {
     std::u32string chars = DecodeUtf8(set);

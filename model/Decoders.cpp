@@ -4,6 +4,7 @@
 #include "model/Decoders.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/LangText.h"
 #include "base/Text.h"
@@ -179,10 +180,22 @@ void DecodeGroups(const ProgImage& image, Installation& m) {
 }
 
 std::string DelayText(int index) {
+    // Built once: every control link asks for two.
+    static const std::array<std::string, 58> kTexts = [] {
+        std::array<std::string, 58> t;
+        for (int i = 0; i < 58; ++i) {
+            if (i <= 36) {
+                t[i] = Num(i * 5) + " sec.";
+            } else if (i <= 48) {
+                t[i] = Num(i - 33) + " min.";
+            } else {
+                t[i] = Num(20 + 5 * (i - 49)) + " min.";
+            }
+        }
+        return t;
+    }();
     if (index < 0 || index > 57) return {};
-    if (index <= 36) return Num(index * 5) + " sec.";
-    if (index <= 48) return Num(index - 33) + " min.";
-    return Num(20 + 5 * (index - 49)) + " min.";
+    return kTexts[static_cast<size_t>(index)];
 }
 
 void ReadControlLinks(const ProgImage& image, Installation& m) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 
 #include "base/CodePage.h"
@@ -13,8 +14,12 @@ namespace merlux {
 ProgImage::ProgImage() : bytes_(kImageSize, 0) {}
 
 ProgImage ProgImage::FromBytes(std::span<const uint8_t> bytes) {
-    ProgImage image;
-    std::copy_n(bytes.begin(), std::min(bytes.size(), kImageSize), image.bytes_.begin());
+    // Copied, then only the rest zero-filled: every file is opened through here.
+    ProgImage image(NoFill{});
+    image.bytes_.reserve(kImageSize);
+    image.bytes_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                           std::min(bytes.size(), kImageSize)));
+    image.bytes_.resize(kImageSize, 0);
     return image;
 }
 
@@ -46,16 +51,32 @@ const std::array<Utf8Form, 256>& OemForms() {
     return forms;
 }
 
-// `field` (OEM bytes) and `zeros` more 0 bytes as UTF-8.
+// `field` (OEM bytes) and `zeros` more 0 bytes as UTF-8. Eight ASCII bytes (the common
+// case) are copied at once; any other byte's form is stored as four bytes at once (a form's
+// unused bytes are 0, and the last one's fall into the zeros or the spare byte).
 std::string OemFieldToUtf8(std::string_view field, size_t zeros) {
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
     const auto& forms = OemForms();
-    std::string out(3 * field.size() + zeros, '\0');
-    size_t n = 0;
-    for (char c : field) {
-        const Utf8Form& f = forms[static_cast<uint8_t>(c)];
-        for (uint8_t i = 0; i < f.size; ++i) out[n++] = f.bytes[i];
+    std::string out(3 * field.size() + zeros + 1, '\0');
+    char* p = out.data();
+    const char* in = field.data();
+    const char* const end = in + field.size();
+    while (in < end) {
+        if (end - in >= 8) {
+            uint64_t eight;
+            std::memcpy(&eight, in, 8);
+            if ((eight & kHighBits) == 0) {
+                std::memcpy(p, &eight, 8);
+                p += 8;
+                in += 8;
+                continue;
+            }
+        }
+        const Utf8Form& f = forms[static_cast<uint8_t>(*in++)];
+        std::memcpy(p, f.bytes, sizeof f.bytes);
+        p += f.size;
     }
-    out.resize(n + zeros);  // the zeros are already there
+    out.resize(static_cast<size_t>(p - out.data()) + zeros);  // the zeros are already there
     return out;
 }
 

@@ -77,6 +77,8 @@ class ProgImage {
     std::span<uint8_t> MutableBytes() { return bytes_; }
 
   private:
+    struct NoFill {};
+    explicit ProgImage(NoFill) {}
     std::vector<uint8_t> bytes_;
 };
 

@@ -76,9 +76,13 @@ TEST(Text, Pad3AndAddress) {
     EXPECT_EQ(Pad3(7), "007");
     EXPECT_EQ(Pad3(42), "042");
     EXPECT_EQ(Pad3(123), "123");
+    EXPECT_EQ(Pad3(999), "999");
     EXPECT_EQ(Pad3(1234), "1234");
+    EXPECT_EQ(Pad3(-5), "00-5");  // a negative number keeps the form it always had
     EXPECT_EQ(AddressText(0, 0), "000/000");
     EXPECT_EQ(AddressText(12, 5), "012/005");
+    EXPECT_EQ(AddressText(1000, 7), "1000/007");
+    EXPECT_EQ(AddressText(3, -1), "003/00-1");
 }
 
 TEST(Text, Pad3TextPadsTypedNumbersOnly) {

@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "ModelFixture.h"
+#include "base/CodePage.h"
 #include "model/Decoders.h"
 #include "model/LoadChecks.h"
+#include "model/ProgImage.h"
 
 namespace merlux {
 namespace {
@@ -301,6 +303,39 @@ TEST_F(LoaderTest, ManualAlarmsInfoTextsAndTimeProgramme) {
     const Installation f = Load(full);
     EXPECT_EQ(f.timeProgram.entries.size(), 128u);
     EXPECT_FALSE(f.timeProgram.complete);
+}
+
+}  // namespace
+}  // namespace merlux
+
+namespace merlux {
+namespace {
+
+// OEM fields against a byte-by-byte conversion: runs of plain ASCII broken by a high byte
+// at every place of an eight-byte window, every byte value, and fields reaching past the
+// end of the image (the part outside reads as zeros).
+TEST(ProgImageText, OemFieldsConvertEveryByteWhereverItStands) {
+    auto plain = [](std::span<const uint8_t> bytes, size_t zeros) {
+        std::string s;
+        for (uint8_t b : bytes) AppendUtf8(s, Cp850ToUnicode(b));
+        return s + std::string(zeros, '\0');
+    };
+    std::vector<uint8_t> bytes(kImageSize, 'a');
+    for (size_t i = 0; i < 256; ++i) bytes[1000 + i] = static_cast<uint8_t>(i);
+    for (size_t at = 0; at < 9; ++at) bytes[2000 + 20 * at + at] = 0x81;  // "ü" at offset `at`
+    bytes[kImageSize - 3] = 0x84;                                         // "ä" near the end
+    const ProgImage image = ProgImage::FromBytes(bytes);
+    const std::span<const uint8_t> all(bytes);
+    EXPECT_EQ(image.OemText(1000, 256), plain(all.subspan(1000, 256), 0));
+    for (size_t at = 0; at < 9; ++at) {
+        for (size_t length : {1u, 7u, 8u, 9u, 17u}) {
+            const size_t offset = 2000 + 20 * at;
+            EXPECT_EQ(image.OemText(offset, length), plain(all.subspan(offset, length), 0))
+                << "high byte at " << at << ", length " << length;
+        }
+    }
+    EXPECT_EQ(image.OemText(kImageSize - 5, 40), plain(all.subspan(kImageSize - 5, 5), 35));
+    EXPECT_EQ(image.OemText(kImageSize + 10, 4), std::string(4, '\0'));
 }
 
 }  // namespace
