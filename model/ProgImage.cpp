@@ -23,6 +23,13 @@ ProgImage ProgImage::FromBytes(std::span<const uint8_t> bytes) {
     return image;
 }
 
+ProgImage ProgImage::FromBytes(std::vector<uint8_t>&& bytes) {
+    ProgImage image(NoFill{});
+    image.bytes_ = std::move(bytes);
+    image.bytes_.resize(kImageSize, 0);
+    return image;
+}
+
 uint8_t ProgImage::Byte(size_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
 
 uint16_t ProgImage::Word(size_t offset) const {

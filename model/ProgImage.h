@@ -62,6 +62,8 @@ class ProgImage {
     ProgImage();  // all zero
     // The first kImageSize bytes of `bytes`, zero-filled to kImageSize.
     static ProgImage FromBytes(std::span<const uint8_t> bytes);
+    // The same, taking over the bytes read from a file instead of copying them.
+    static ProgImage FromBytes(std::vector<uint8_t>&& bytes);
 
     uint8_t Byte(size_t offset) const;
     // Big-endian 16-bit value at offset, offset + 1.

@@ -26,9 +26,10 @@ constexpr uint32_t kResetOnDecode =
 
 }  // namespace
 
-LoadResult OpenProgrammingImage(std::span<const uint8_t> bytes, const LoadContext& context,
-                                const std::filesystem::path& path) {
-    auto image = std::make_shared<ProgImage>(ProgImage::FromBytes(bytes));
+namespace {
+
+LoadResult DecodeImage(std::shared_ptr<ProgImage> image, const LoadContext& context,
+                       const std::filesystem::path& path) {
     if (image->Byte(offsets::kFileVersion) == 0) {
         return Fail(LoadStage::Version, "Dateiversion (Byte an Offset 2) ist 0", kResetOnOpen,
                     false);
@@ -68,11 +69,20 @@ LoadResult OpenProgrammingImage(std::span<const uint8_t> bytes, const LoadContex
     return r;
 }
 
+}  // namespace
+
+LoadResult OpenProgrammingImage(std::span<const uint8_t> bytes, const LoadContext& context,
+                                const std::filesystem::path& path) {
+    return DecodeImage(std::make_shared<ProgImage>(ProgImage::FromBytes(bytes)), context, path);
+}
+
 LoadResult OpenProgrammingFile(const std::filesystem::path& path, const LoadContext& context) {
     std::string error;
     auto bytes = ReadProgrammingFileBytes(path, &error);
     if (!bytes) return Fail(LoadStage::Read, error, kResetOnOpen, false);
-    return OpenProgrammingImage(*bytes, context, path);
+    // The bytes read become the image: no second copy of a quarter megabyte.
+    return DecodeImage(std::make_shared<ProgImage>(ProgImage::FromBytes(std::move(*bytes))),
+                       context, path);
 }
 
 Installation ApplyFailedLoad(const Installation& previous, const LoadFailure& failure) {
