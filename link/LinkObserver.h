@@ -134,4 +134,17 @@ class LinkObserver {
     virtual void InspectionAlarmCount(long) {}
 };
 
+// Where a view registers for what the link tells: the engine itself, or a host that runs
+// the engine on a thread of its own and tells the view on the view's thread.
+class LinkEvents {
+  public:
+    virtual ~LinkEvents() = default;
+    virtual void Subscribe(LinkObserver* o) = 0;
+    virtual void Unsubscribe(LinkObserver* o) = 0;
+    // The one service sink (nullptr: none).
+    virtual void SetServiceSink(ServiceTelegramSink* sink) = 0;
+    // The one wire tap (nullptr: none).
+    virtual void SetWireTap(WireTap* tap) = 0;
+};
+
 }  // namespace merlux::link

@@ -86,18 +86,18 @@ std::string PanelValueText(const PanelValues& v, PanelValue which, int index = 0
 // What the connect button did.
 enum class ConnectOutcome { NoFile, Connected, OpenFailed, Disconnecting };
 
-class PanelLink {
+class PanelLink : public LinkEvents {
   public:
     PanelLink(LinkHost& host, const Installation& installation);
     PanelLink(const PanelLink&) = delete;
     PanelLink& operator=(const PanelLink&) = delete;
 
     // The tap that sees every byte read and written (nullptr: none).
-    void SetWireTap(WireTap* tap) { tap_ = tap; }
-    void Subscribe(LinkObserver* o) { observers_.Add(o); }
-    void Unsubscribe(LinkObserver* o) { observers_.Remove(o); }
+    void SetWireTap(WireTap* tap) override { tap_ = tap; }
+    void Subscribe(LinkObserver* o) override { observers_.Add(o); }
+    void Unsubscribe(LinkObserver* o) override { observers_.Remove(o); }
     // The service layer that decodes the service answers (nullptr: they go nowhere).
-    void SetServiceSink(ServiceTelegramSink* sink) { serviceSink_ = sink; }
+    void SetServiceSink(ServiceTelegramSink* sink) override { serviceSink_ = sink; }
 
     // --- Inputs from the host ---
     void BytesReceived(std::span<const uint8_t> bytes);

@@ -19,15 +19,16 @@
 
 namespace merlux::linkhost {
 
-class ChangeBatch : public link::LinkObserver,
+class ChangeBatch : public link::LinkEvents,
+                    public link::LinkObserver,
                     public link::ServiceTelegramSink,
                     public link::WireTap {
   public:
-    // The far side: told at Deliver().
-    void Subscribe(link::LinkObserver* o) { observers_.Add(o); }
-    void Unsubscribe(link::LinkObserver* o) { observers_.Remove(o); }
-    void SetServiceSink(link::ServiceTelegramSink* sink) { sink_ = sink; }
-    void SetWireTap(link::WireTap* tap) { tap_ = tap; }
+    // link::LinkEvents: the far side, told at Deliver().
+    void Subscribe(link::LinkObserver* o) override { observers_.Add(o); }
+    void Unsubscribe(link::LinkObserver* o) override { observers_.Remove(o); }
+    void SetServiceSink(link::ServiceTelegramSink* sink) override { sink_ = sink; }
+    void SetWireTap(link::WireTap* tap) override { tap_ = tap; }
 
     bool Empty() const { return pending_.empty(); }
     // Tells the far side everything gathered since the last delivery, in order.

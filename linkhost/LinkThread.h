@@ -56,6 +56,13 @@ class LinkThread : public link::LinkHost {
         std::unique_lock<std::recursive_mutex> lock_;
     };
     Guard Lock() { return Guard(*this); }
+    // The same without a scope, for a hold that spans calls (the Qt thread's, see the app's
+    // EventEngineLock); every LockEngine() needs its UnlockEngine() on the same thread.
+    void LockEngine() { mutex_.lock(); }
+    void UnlockEngine() {
+        mutex_.unlock();
+        Wake();
+    }
 
     // The engine this host feeds (nullptr: none); takes the engine lock. The engine must
     // outlive the host or be detached. The batch is the engine's observer, service sink and

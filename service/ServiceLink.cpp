@@ -14,17 +14,18 @@ unsigned Bit(AnswerKind k) { return 1u << static_cast<unsigned>(k); }
 
 ServiceLink::~ServiceLink() { Attach(nullptr); }
 
-void ServiceLink::Attach(link::PanelLink* link) {
+void ServiceLink::Attach(link::PanelLink* link, link::LinkEvents* events) {
     if (link_) {
-        link_->Unsubscribe(this);
-        link_->SetServiceSink(nullptr);
+        events_->Unsubscribe(this);
+        events_->SetServiceSink(nullptr);
         link_->SetQuiescentValuesWanted(false);
         link_->SetLineReadoutRunning(false);
     }
     link_ = link;
+    events_ = events ? events : link;
     if (link_) {
-        link_->Subscribe(this);
-        link_->SetServiceSink(this);
+        events_->Subscribe(this);
+        events_->SetServiceSink(this);
         UpdateWantedFlags();
     }
 }

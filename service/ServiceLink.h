@@ -63,8 +63,9 @@ class ServiceLink : private link::LinkObserver, private link::ServiceTelegramSin
     ServiceLink& operator=(const ServiceLink&) = delete;
 
     // Serves this link from now on (nullptr: none). The link's wanted flags follow the
-    // subscriptions.
-    void Attach(link::PanelLink* link);
+    // subscriptions. It hears the link through `events` (nullptr: the link itself), so
+    // that a link on a thread of its own is heard on this object's thread.
+    void Attach(link::PanelLink* link, link::LinkEvents* events = nullptr);
     link::PanelLink* Link() const { return link_; }
 
     // Subscribes a client for these kinds, replacing what it had asked for before.
@@ -104,6 +105,7 @@ class ServiceLink : private link::LinkObserver, private link::ServiceTelegramSin
     void ServiceTelegramArrived(link::ServiceTelegram kind, std::span<const uint8_t> t) override;
 
     link::PanelLink* link_ = nullptr;
+    link::LinkEvents* events_ = nullptr;  // where it listens: the link or a host's batch
     link::ObserverList<ServiceClient> clients_;
     std::vector<Subscription> subscriptions_;
 };
