@@ -2,9 +2,9 @@
 // without windows. Connects as the main window's connect button does and prints one JSON
 // object a line for every change (link state, initialisation step, state-tree entries and
 // captions, tree colours, panel values, event-log lines, and with --traffic every
-// telegram); reads commands named after the command builders from stdin, one a line. With
-// --capture every byte on the line and every telegram is written to a pcapng capture as
-// it passes (merlux-cli replay plays it again).
+// telegram with its name); reads commands named after the command builders from stdin, one
+// a line. With --capture every byte on the line and every telegram is written to a pcapng
+// capture as it passes (merlux-cli replay plays it again).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,6 +29,7 @@
 #include "link/CaptureFile.h"
 #include "link/ModelInstallation.h"
 #include "link/PanelLink.h"
+#include "link/TelegramNames.h"
 #include "model/OverviewTrees.h"
 #include "model/ProgrammingFile.h"
 #include "service/PanelInfo.h"
@@ -96,11 +97,11 @@ class JsonPrinter : public LinkObserver {
     }
     void TelegramSent(std::span<const uint8_t> b) override {
         if (!traffic_) return;
-        Print("{\"t\":\"tx\",\"hex\":\"" + HexList(b) + "\"}");
+        Print("{\"t\":\"tx\",\"hex\":\"" + HexList(b) + "\"" + Named(Sender::Pc, b) + "}");
     }
     void TelegramReceived(std::span<const uint8_t> b) override {
         if (!traffic_) return;
-        Print("{\"t\":\"rx\",\"hex\":\"" + HexList(b) + "\"}");
+        Print("{\"t\":\"rx\",\"hex\":\"" + HexList(b) + "\"" + Named(Sender::Panel, b) + "}");
     }
     void Message(const std::string& text) override {
         if (text.empty()) return;
@@ -134,6 +135,11 @@ class JsonPrinter : public LinkObserver {
     }
 
   private:
+    // The telegram's name from the table the capture dissector is built from.
+    static std::string Named(Sender from, std::span<const uint8_t> b) {
+        const std::string name = TelegramNameOf(from, b);
+        return name.empty() ? "" : ",\"name\":" + Json(name);
+    }
     static void AlarmCounterLine(long group, long count) {
         Print("{\"t\":\"alarmCounter\",\"group\":" + std::to_string(group) +
               ",\"count\":" + std::to_string(count) + "}");

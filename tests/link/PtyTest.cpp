@@ -42,6 +42,8 @@ TEST(LinkPty, MonitorAgainstTheSimulatedPanel) {
     // The first telegram written is the initialisation request with sequence number 1.
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"tx","hex":"0F-50-0F-01-01-00-11-)")) << monitor.Seen();
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"rx","hex":"0F-10-50-)")) << monitor.Seen();
+    // Each telegram line names its telegram as the capture dissector does.
+    EXPECT_NE(monitor.Seen().find(R"(,"name":"InitRequest"})"), std::string::npos);
     ASSERT_TRUE(monitor.WaitFor(R"({"t":"link","state":"online"})")) << monitor.Seen();
     EXPECT_EQ(monitor.Seen().find("Dateidifferenz"), std::string::npos) << monitor.Seen();
 

@@ -28,6 +28,18 @@ for f in bin/merlux bin/merlux-cli bin/merlux-cli-qt bin/merlux-panelsim \
 done
 if find "$scratch/root" -path '*/build*' | grep -q .; then echo "build paths in the package"; exit 1; fi
 
+# The capture dissector, where Wireshark finds every user's Lua plug-ins; tshark loads it.
+plugin=$(ls "$root"/lib/*/wireshark/plugins/merlux.lua 2>/dev/null || true)
+[ -n "$plugin" ] || { echo "missing in the package: the Wireshark dissector merlux.lua"; exit 1; }
+if command -v tshark >/dev/null 2>&1; then
+  env -i HOME="$scratch" PATH=/usr/bin:/bin tshark -G protocols -X "lua_script:$plugin" 2>&1 |
+    grep -q '^Merlux panel link' || { echo "tshark does not load $plugin"; exit 1; }
+fi
+# The installed merlux-cli names it and puts no second copy into the user's folder.
+out=$(env -i HOME="$scratch" PATH=/usr/bin:/bin "$root/bin/merlux-cli" dissector --install)
+grep -qF "$plugin" <<<"$out" || { echo "$out"; echo "dissector --install does not name $plugin"; exit 1; }
+[ ! -e "$scratch/.local/lib/wireshark/plugins/merlux.lua" ] || { echo "a second copy"; exit 1; }
+
 # The element type names come from the installed German library.
 info=$(env -i HOME="$scratch" PATH=/usr/bin:/bin "$root/bin/merlux-cli" info "$root/share/merlux/examples/volmar3000.big")
 grep -q 'OM (Optischer Melder)' <<<"$info" || { echo "$info"; echo "language library not found"; exit 1; }
