@@ -69,7 +69,9 @@ double TicksPerSecond(uint8_t v) {
 
 }  // namespace
 
-CaptureWriter::CaptureWriter(Sink sink, const std::string& application) : sink_(std::move(sink)) {
+CaptureWriter::CaptureWriter(Sink sink, const std::string& application,
+                             std::optional<long> groupBase)
+    : sink_(std::move(sink)) {
     std::string shb;
     Put32(shb, kByteOrderMagic);
     Put16(shb, 1);
@@ -83,10 +85,12 @@ CaptureWriter::CaptureWriter(Sink sink, const std::string& application) : sink_(
     Put16(idb, 0);
     Put32(idb, 0);                        // no snapshot limit
     Option(idb, 2, "Volmar panel link");  // if_name
-    Option(idb, 3,
-           "9600,E,8,1; data: direction (0 from panel, 1 to panel), kind "
-           "(0 line bytes, 1 telegram), bytes");  // if_description
-    Option(idb, 9, std::string(1, '\x06'));       // if_tsresol: microseconds
+    std::string description =
+        "9600,E,8,1; data: direction (0 from panel, 1 to panel), kind (0 line bytes, 1 "
+        "telegram), bytes";
+    if (groupBase) description += "; group base " + std::to_string(*groupBase);
+    Option(idb, 3, description);             // if_description
+    Option(idb, 9, std::string(1, '\x06'));  // if_tsresol: microseconds
     Option(idb, 0, "");
     sink_(Block(kSectionHeader, shb) + Block(kInterfaceDescription, idb));
 }
@@ -209,9 +213,10 @@ void CaptureBuffer::Add(CaptureRecord r) {
     records_.push_back(std::move(r));
 }
 
-std::string CaptureBuffer::Pcapng(const std::string& application) const {
+std::string CaptureBuffer::Pcapng(const std::string& application,
+                                  std::optional<long> groupBase) const {
     std::string out;
-    CaptureWriter writer([&out](std::string_view b) { out.append(b); }, application);
+    CaptureWriter writer([&out](std::string_view b) { out.append(b); }, application, groupBase);
     for (const CaptureRecord& r : records_) writer.Write(r);
     return out;
 }

@@ -42,7 +42,10 @@ struct CaptureRecord {
 class CaptureWriter {
   public:
     using Sink = std::function<void(std::string_view)>;
-    CaptureWriter(Sink sink, const std::string& application);
+    // `groupBase`, when known, is named in the interface description ("; group base N"), so
+    // that a reader shows groups as the installation numbers them.
+    CaptureWriter(Sink sink, const std::string& application,
+                  std::optional<long> groupBase = std::nullopt);
     void Write(const CaptureRecord& r);
 
   private:
@@ -70,7 +73,8 @@ class CaptureBuffer {
     const std::deque<CaptureRecord>& Records() const { return records_; }
     size_t Dropped() const { return dropped_; }
     // The whole capture as a pcapng file.
-    std::string Pcapng(const std::string& application) const;
+    std::string Pcapng(const std::string& application,
+                       std::optional<long> groupBase = std::nullopt) const;
 
   private:
     size_t limit_;

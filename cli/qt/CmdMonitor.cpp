@@ -426,7 +426,7 @@ int RunMonitor(const std::vector<std::string>& args) {
                           Json("Mitschnitt " + capturePath + ": " + std::strerror(errno)) + "}");
                 }
             },
-            "Merlux " + VersionText());
+            "Merlux " + VersionText(), facts.GroupBase());
         recorder.emplace(*captureWriter, SystemMicroseconds);
     }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/Files.h"
-#include "link/Replay.h"
+#include "link/CaptureFile.h"
 #include "link/Telegram.h"
 #include "link/TelegramNames.h"
 #include "model/ProgrammingFile.h"
@@ -173,6 +173,11 @@ TEST(Dissector, ReadsASessionAsTheProgramDoes) {
         EXPECT_EQ(shown.at(frame), want) << "frame " << frame;
     }
     EXPECT_EQ(output.find("Lua"), std::string::npos) << output;
+    // Wireshark's own direction (the packets' flags) agrees with the record's.
+    for (const auto& [frame, row] :
+         Fields(s.dir, capture, {"merlux.dir", "frame.packet_flags_direction"})) {
+        EXPECT_EQ(std::stoul(row[1], nullptr, 0), row[0] == "0" ? 1u : 2u) << "frame " << frame;
+    }
 
     // What the session did is there by name: the handshake, the fire, the switch and its
     // answer, and the telegram with the wrong checksum, flagged.

@@ -132,6 +132,60 @@ TEST(LinkCapture, BufferKeepsTheNewestAndSavesAsPcapng) {
     for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Same(r.records[i], kRecords[i + 1])) << i;
 }
 
+// The options of every interface (type 1) and packet (type 6) block of a little-endian
+// capture, in file order: block type, option code, value.
+struct BlockOption {
+    uint32_t block;
+    uint16_t code;
+    std::vector<uint8_t> value;
+};
+std::vector<BlockOption> Options(const std::vector<uint8_t>& file) {
+    std::vector<BlockOption> out;
+    for (size_t at = 0; at + 12 <= file.size(); at += Le32(file, at + 4)) {
+        const uint32_t type = Le32(file, at);
+        const size_t end = at + Le32(file, at + 4) - 4;
+        size_t o = type == 1   ? at + 16
+                   : type == 6 ? at + 28 + ((Le32(file, at + 20) + 3) & ~3u)
+                               : end;
+        while (o + 4 <= end) {
+            const uint16_t code = file[o] | file[o + 1] << 8;
+            const uint16_t length = file[o + 2] | file[o + 3] << 8;
+            if (code == 0) break;
+            out.push_back({type, code, {file.begin() + o + 4, file.begin() + o + 4 + length}});
+            o += 4 + ((length + 3u) & ~3u);
+        }
+    }
+    return out;
+}
+
+// Every packet says its direction in its epb_flags option too (bits 0 and 1: 1 inbound, 2
+// outbound), which is what Wireshark shows as the direction; the interface names the group
+// base when the writer knows it.
+TEST(LinkCapture, PacketFlagsSayTheDirection) {
+    std::string out;
+    CaptureWriter w([&](std::string_view b) { out.append(b); }, "Merlux test", 101);
+    for (const CaptureRecord& r : kRecords) w.Write(r);
+    std::vector<uint32_t> flags;
+    std::string description;
+    for (const BlockOption& o : Options({out.begin(), out.end()})) {
+        if (o.block == 6 && o.code == 2) flags.push_back(Le32(o.value, 0));
+        if (o.block == 1 && o.code == 3) description.assign(o.value.begin(), o.value.end());
+    }
+    ASSERT_EQ(flags.size(), kRecords.size());
+    for (size_t i = 0; i < kRecords.size(); ++i) {
+        const uint32_t inOut = kRecords[i].direction == CaptureDirection::FromPanel ? 1 : 2;
+        EXPECT_EQ(flags[i] & 3, inOut) << "record " << i;
+    }
+    EXPECT_NE(description.find("; group base 101"), std::string::npos) << description;
+
+    for (const BlockOption& o : Options(Written(kRecords))) {
+        if (o.block == 1 && o.code == 3) {
+            EXPECT_EQ(std::string(o.value.begin(), o.value.end()).find("group base"),
+                      std::string::npos);
+        }
+    }
+}
+
 // A session on the virtual wire, captured through the engine's tap and its monitor calls.
 class CapturedSession : public ::testing::Test {
   protected:
