@@ -115,7 +115,7 @@ TEST_F(GermanTable, EnglishTableHoldsEveryNumber) {
     ASSERT_TRUE(LoadLanguageFile(MERLUX_LANG_DIR, "lang_english.dll", english));
     const auto source = SourceTexts("lang_english.txt");
     ASSERT_EQ(source.size(), source_.size());
-    size_t translated = 0;
+    size_t translated = 0, used = 0;
     for (const auto& [n, german] : source_) {
         ASSERT_TRUE(source.count(n)) << "text " << n << " has no English text";
         const std::string& t = source.at(n);
@@ -126,13 +126,15 @@ TEST_F(GermanTable, EnglishTableHoldsEveryNumber) {
         EXPECT_EQ(t.size() - t.find_last_not_of(' '), german.size() - german.find_last_not_of(' '))
             << "text " << n;
         translated += t != german;
+        used += german != "-";
     }
     EXPECT_EQ(english[source.rbegin()->first + 1], "");
     // Listed in the options window, and described as English.
     EXPECT_EQ(ReadLanguageText(1, MERLUX_LANG_DIR, "lang_english.dll"), "Merlux");
     EXPECT_EQ(ReadLanguageText(0, MERLUX_LANG_DIR, "lang_english.dll"), "English");
-    // Most texts differ from the German ones (names, numbers and "-" do not).
-    EXPECT_GT(translated, source_.size() * 3 / 4);
+    // Most texts in use differ from the German ones (names and numbers do not; the "-" of
+    // the numbers kept free for later texts are none).
+    EXPECT_GT(translated, used * 3 / 4);
 }
 
 TEST(ExportLibraries, LabelsUnderTheIdsTheExportReads) {
