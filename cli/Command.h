@@ -56,6 +56,12 @@ inline constexpr QtCommand kQtCommands[] = {
      "print FILE.big [--sections cover,buildup,startvalues,detectors,groups,links,outputs,texts,"
      "legend] [--lines 1,5,... | --all-lines] [--monochrome] [--logo IMAGE] -o DIR | --printer "
      "NAME   the print run, one PDF file per job"},
+    {"bridge",
+     "bridge --port DEVICE --file FILE.big --broker HOST[:PORT] --site NAME [--journal FILE.db] "
+     "[--allow-commands buzzer-off,group-off,group-on,element-off,element-on] [--cafile FILE] "
+     "[--capath DIR] [--cert FILE --key FILE] [--insecure] [--username NAME] [--password-file "
+     "FILE]   the panel's live state on an MQTT broker (password also from "
+     "MERLUX_MQTT_PASSWORD)"},
 };
 constexpr const char* QtCommandUsage(std::string_view name) {
     for (const QtCommand& c : kQtCommands) {

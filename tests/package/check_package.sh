@@ -39,6 +39,26 @@ fi
 out=$(env -i HOME="$scratch" PATH=/usr/bin:/bin "$root/bin/merlux-cli" dissector --install)
 grep -qF "$plugin" <<<"$out" || { echo "$out"; echo "dissector --install does not name $plugin"; exit 1; }
 [ ! -e "$scratch/.local/lib/wireshark/plugins/merlux.lua" ] || { echo "a second copy"; exit 1; }
+# The MQTT bridge's service: a unit template that is not enabled (no link under
+# /etc/systemd), its settings' example in /etc/merlux/ kept as a configuration file.
+unit=$scratch/root/lib/systemd/system/merlux-bridge@.service
+[ -f "$unit" ] || { echo "missing in the package: /lib/systemd/system/merlux-bridge@.service"; exit 1; }
+grep -q '^EnvironmentFile=/etc/merlux/bridge-%i.conf' "$unit" || { echo "the unit reads no /etc/merlux settings"; exit 1; }
+grep -q '^ExecStart=/usr/bin/merlux-cli bridge ' "$unit" || { echo "the unit starts no bridge"; exit 1; }
+[ ! -e "$scratch/root/etc/systemd" ] || { echo "the package enables a service"; exit 1; }
+[ -f "$scratch/root/etc/merlux/bridge.conf.example" ] || { echo "missing in the package: /etc/merlux/bridge.conf.example"; exit 1; }
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /etc/merlux/bridge.conf.example \
+  || { echo "/etc/merlux/bridge.conf.example is no conffile"; exit 1; }
+[ -f "$root/share/doc/merlux/examples/site-broker.conf" ] || { echo "missing: the site broker example"; exit 1; }
+if command -v systemd-analyze >/dev/null 2>&1; then
+  # The unit as systemd reads it (the template's instance, with the installed program).
+  mkdir -p "$scratch/units"
+  sed "s#/usr/bin/merlux-cli#$root/bin/merlux-cli#" "$unit" >"$scratch/units/merlux-bridge@nord.service"
+  systemd-analyze verify "$scratch/units/merlux-bridge@nord.service" 2>"$scratch/verify.log" || true
+  if grep -v -e 'EnvironmentFile' -e 'No such file' "$scratch/verify.log" | grep -qi 'merlux-bridge'; then
+    cat "$scratch/verify.log"; exit 1
+  fi
+fi
 
 # The element type names come from the installed German library.
 info=$(env -i HOME="$scratch" PATH=/usr/bin:/bin "$root/bin/merlux-cli" info "$root/share/merlux/examples/volmar3000.big")
