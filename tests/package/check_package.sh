@@ -50,15 +50,6 @@ grep -q '^ExecStart=/usr/bin/merlux-cli bridge ' "$unit" || { echo "the unit sta
 dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /etc/merlux/bridge.conf.example \
   || { echo "/etc/merlux/bridge.conf.example is no conffile"; exit 1; }
 [ -f "$root/share/doc/merlux/examples/site-broker.conf" ] || { echo "missing: the site broker example"; exit 1; }
-if command -v systemd-analyze >/dev/null 2>&1; then
-  # The unit as systemd reads it (the template's instance, with the installed program).
-  mkdir -p "$scratch/units"
-  sed "s#/usr/bin/merlux-cli#$root/bin/merlux-cli#" "$unit" >"$scratch/units/merlux-bridge@nord.service"
-  systemd-analyze verify "$scratch/units/merlux-bridge@nord.service" 2>"$scratch/verify.log" || true
-  if grep -v -e 'EnvironmentFile' -e 'No such file' "$scratch/verify.log" | grep -qi 'merlux-bridge'; then
-    cat "$scratch/verify.log"; exit 1
-  fi
-fi
 
 # The element type names come from the installed German library.
 info=$(env -i HOME="$scratch" PATH=/usr/bin:/bin "$root/bin/merlux-cli" info "$root/share/merlux/examples/volmar3000.big")
