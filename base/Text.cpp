@@ -1,6 +1,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ctime>
 
 #include "CodePage.h"
@@ -29,6 +30,14 @@ std::string Pad3(long number) {
     if (number < 10) return "00" + digits;
     if (number < 100) return "0" + digits;
     return digits;
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || at != end) return std::nullopt;
+    return v;
 }
 
 std::string Pad3Text(std::string_view typed) {

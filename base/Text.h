@@ -1,6 +1,8 @@
-// Small text helpers every layer shares: the one number padding and FilterChars.
+// Small text helpers every layer shares: the one number padding, the one parser of a
+// number typed or stored as text, FilterChars, JSON strings and dates.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,10 @@ std::string Pad3(long number);
 // A number the user typed, padded as Pad3 when it is all digits (at most nine); any other
 // text, the empty one included, stays as it is ("7" -> "007", "7a" -> "7a").
 std::string Pad3Text(std::string_view typed);
+
+// A text that is a decimal number as a whole ("12", "-3"); nothing for an empty text, other
+// characters around the digits ("12a", " 1") or a value beyond int.
+std::optional<int> WholeNumber(std::string_view text);
 
 // Two digits for times and dates and the loop computers' numbers: below 10 "0" in front
 // ("07", "12"); other values as they are.

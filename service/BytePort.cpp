@@ -1,9 +1,10 @@
 // The port and baud lists of the capture windows.
 #include "service/BytePort.h"
 
-#include <charconv>
+#include <optional>
 
 #include "base/Settings.h"
+#include "base/Text.h"
 
 namespace merlux::service {
 
@@ -26,12 +27,11 @@ std::string CaptureDevice(const std::string& choice) {
 }
 
 int CaptureBaud(const std::string& text) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v <= 0) return 0;
+    const std::optional<int> v = WholeNumber(text);
+    if (!v || *v <= 0) return 0;
     // The list's last entry has always read "115600"; the interface runs at 115200.
-    if (v == 115600) return 115200;
-    return v;
+    if (*v == 115600) return 115200;
+    return *v;
 }
 
 }  // namespace merlux::service

@@ -1,8 +1,6 @@
 // Customer texts: addresses from tree keys, the 40-character rule, reading and writing.
 #include "service/CustomerTexts.h"
 
-#include <charconv>
-
 #include "base/CodePage.h"
 #include "base/Text.h"
 
@@ -10,22 +8,14 @@ namespace merlux::service {
 namespace {
 
 // A decimal number filling all of `s`.
-std::optional<int> Number(std::string_view s) {
-    int v = 0;
-    if (s.empty()) return std::nullopt;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
-
 bool Byte(int v) { return v >= 0 && v <= 255; }
 
 }  // namespace
 
 std::optional<CustomerTextAddress> ElementTextAddress(const std::string& key, int groupBase) {
     if (key.size() < 7 || key[3] != '/') return std::nullopt;
-    const auto group = Number(std::string_view(key).substr(0, 3));
-    const auto element = Number(std::string_view(key).substr(4, 3));
+    const auto group = WholeNumber(std::string_view(key).substr(0, 3));
+    const auto element = WholeNumber(std::string_view(key).substr(4, 3));
     if (!group || !element || *group == 0 || *element == 0) return std::nullopt;
     CustomerTextAddress a;
     a.kind = CustomerTextKind::Element;
@@ -38,7 +28,7 @@ std::optional<CustomerTextAddress> ElementTextAddress(const std::string& key, in
 
 std::optional<CustomerTextAddress> GroupTextAddress(const std::string& key, int groupBase) {
     if (key.size() < 3 || key.compare(0, 2, "MG") != 0) return std::nullopt;
-    const auto index = Number(std::string_view(key).substr(2));
+    const auto index = WholeNumber(std::string_view(key).substr(2));
     if (!index || *index < 1 || *index > 255) return std::nullopt;
     CustomerTextAddress a;
     a.kind = CustomerTextKind::Group;
@@ -53,7 +43,7 @@ std::optional<CustomerTextAddress> OutputAddress(const std::string& key, const c
                                                  int base, CustomerTextKind kind, int byte9) {
     if (key.size() < 3 || key.compare(0, 2, prefix) != 0) return std::nullopt;
     const std::string shown = key.substr(2, 3);
-    const auto n = Number(shown);
+    const auto n = WholeNumber(shown);
     if (!n || !Byte(*n - base)) return std::nullopt;
     CustomerTextAddress a;
     a.kind = kind;

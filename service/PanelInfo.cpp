@@ -1,9 +1,8 @@
 // The programming-data window's rules.
 #include "service/PanelInfo.h"
 
-#include <charconv>
-
 #include "base/LangText.h"
+#include "base/Text.h"
 
 namespace merlux::service {
 namespace {
@@ -19,14 +18,6 @@ std::vector<std::string> Numbers(int from, int to, bool twoDigits) {
 }
 
 // A whole decimal number, as the lists take it; nothing for "9:" and the like.
-std::optional<int> Number(std::string_view s) {
-    int v = 0;
-    if (s.empty()) return std::nullopt;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
-
 void Select(ClockSelection& s, ClockList list, std::optional<int> index) {
     if (index && *index >= 0 && *index < static_cast<int>(ClockEntries(list).size())) {
         s[list] = *index;
@@ -87,14 +78,14 @@ ClockSelection SelectionFromPc(const std::string& date, const std::string& time,
     const size_t dot2 = dot1 == std::string::npos ? dot1 : date.find('.', dot1 + 1);
     if (dot2 != std::string::npos) {
         const std::string_view d(date);
-        Select(s, kDay, Minus1(Number(d.substr(0, dot1))));
-        Select(s, kMonth, Minus1(Number(d.substr(dot1 + 1, dot2 - dot1 - 1))));
+        Select(s, kDay, Minus1(WholeNumber(d.substr(0, dot1))));
+        Select(s, kMonth, Minus1(WholeNumber(d.substr(dot1 + 1, dot2 - dot1 - 1))));
         const std::string_view year = d.substr(dot2 + 1);
-        if (year.size() >= 4) Select(s, kYear, Minus1(Number(year.substr(2, 2))));
+        if (year.size() >= 4) Select(s, kYear, Minus1(WholeNumber(year.substr(2, 2))));
     }
     const std::string_view t(time);
-    if (t.size() >= 2) Select(s, kHour, Number(t.substr(0, 2)));
-    if (t.size() >= 5) Select(s, kMinute, Number(t.substr(3, 2)));
+    if (t.size() >= 2) Select(s, kHour, WholeNumber(t.substr(0, 2)));
+    if (t.size() >= 5) Select(s, kMinute, WholeNumber(t.substr(3, 2)));
     if (weekday >= 1 && weekday <= 7) s[kWeekday] = weekday - 1;
     return s;
 }

@@ -1,9 +1,10 @@
 // Print selection rules.
 #include "shell/PrintPresenter.h"
 
-#include <charconv>
+#include <optional>
 
 #include "base/LangText.h"
+#include "base/Text.h"
 #include "doc/LoopPlan.h"
 
 namespace merlux::shell {
@@ -89,12 +90,9 @@ PrinterList PrintPresenter::BuildPrinterList(const std::vector<std::string>& pri
     if (storedSetting.empty()) {
         list.selected = printers.empty() ? -1 : 0;
     } else {
-        int number = -1;
-        const auto [end, ec] = std::from_chars(storedSetting.data(),
-                                               storedSetting.data() + storedSetting.size(), number);
-        const bool valid = ec == std::errc() && end == storedSetting.data() + storedSetting.size();
+        const std::optional<int> number = WholeNumber(storedSetting);
         list.selected =
-            valid && number >= 0 && number < static_cast<int>(printers.size()) ? number : -1;
+            number && *number >= 0 && *number < static_cast<int>(printers.size()) ? *number : -1;
     }
     list.pdfEntry = static_cast<int>(list.entries.size());
     list.entries.push_back(LangText(1234));

@@ -1,9 +1,9 @@
 #include "shell/TreeRules.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "base/LangText.h"
+#include "base/Text.h"
 
 namespace merlux::shell {
 namespace {
@@ -76,11 +76,7 @@ bool ControlNodeUncheckable(const TreeNode& node) { return StartsWith(node.key, 
 
 int GroupIndexOfNode(const TreeNode& node) {
     if (!StartsWith(node.key, "MG") || node.key.size() < 3) return 0;
-    int g = 0;
-    const char* b = node.key.data() + 2;
-    const char* e = node.key.data() + node.key.size();
-    auto [p, ec] = std::from_chars(b, e, g);
-    return ec == std::errc() && p == e ? g : 0;
+    return WholeNumber(std::string_view(node.key).substr(2)).value_or(0);
 }
 
 std::vector<NodePath> ElementsOfGroupNodes(const Tree& installation, const std::string& groupText) {

@@ -101,6 +101,23 @@ TEST(Text, Pad3TextPadsTypedNumbersOnly) {
     }
 }
 
+// The number parser the customer-text keys, the clock fields, the stored printer and the
+// baud rate share: the whole text or nothing.
+TEST(Text, WholeNumberTakesTheWholeTextOrNothing) {
+    for (const auto& [text, value] :
+         std::initializer_list<std::pair<const char*, std::optional<int>>>{
+             {"12", 12},
+             {"007", 7},
+             {"-3", -3},
+             {"", std::nullopt},
+             {"12a", std::nullopt},  // a key with a suffix is no number
+             {" 1", std::nullopt},   // nor one with a blank in front
+             {"+1", std::nullopt},
+             {"99999999999", std::nullopt}}) {  // beyond int
+        EXPECT_EQ(WholeNumber(text), value) << '"' << text << '"';
+    }
+}
+
 TEST(Text, Pad2) {
     EXPECT_EQ(Pad2(0), "00");
     EXPECT_EQ(Pad2(7), "07");
