@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "ProjectFileBuilder.h"
-#include "ToolRun.h"
+#include "tests/export/ProjectFileBuilder.h"
+#include "tests/export/ToolRun.h"
 #include "tools/langtool/PeStringLibrary.h"
 
 namespace merlux {
