@@ -1,5 +1,6 @@
-// merlux-cli dump FILE: the installation model of a programming file as one JSON object
-// (keys in README.md, "Programming files and examples"). A rejected file prints the
+// merlux-cli dump FILE: the installation model of a programming file as one JSON object,
+// written from the model's record tables (model/Records.h; keys in README.md, "Programming
+// files and examples"). A rejected file prints the
 // program's file error on stderr, exits 2 and prints nothing on stdout.
 #include <charconv>
 #include <concepts>
@@ -11,10 +12,8 @@
 
 #include "Command.h"
 #include "base/CodePage.h"
-#include "model/Decoders.h"
 #include "model/ProgrammingFile.h"
-#include "model/StartValues.h"
-#include "model/SummerTime.h"
+#include "model/Records.h"
 
 namespace merlux::cli {
 namespace {
@@ -148,181 +147,37 @@ class JsonOut {
     bool afterKey_ = false;
 };
 
-void ControlRows(JsonOut& j, const std::array<ControlRow, 255>& rows) {
-    j.BeginArray();
-    for (const ControlRow& r : rows) {
-        j.BeginObject();
-        j.Member("index", r.index);
-        j.Member("number", r.number);
-        j.Member("text", r.text);
-        j.Member("kind", r.KindText());
-        j.Member("outputs", r.outputs);
-        j.EndObject();
-    }
-    j.EndArray();
-}
+// The model's record tables (model/Records.h) as JSON members.
+class JsonFields {
+  public:
+    explicit JsonFields(JsonOut& j) : j_(j) {}
 
-void Dump(JsonOut& j, const Installation& m) {
-    const HeaderValues& h = m.header;
-    j.BeginObject();
-    j.Key("file");
-    j.BeginObject();
-    j.Member("path", m.path.string());
-    j.Member("version", h.fileVersion);
-    j.Member("panelTypeByte", h.panelTypeByte);
-    j.Member("panelType", h.panelType);
-    j.Member("groupBase", h.groupBase);
-    j.Member("controlBase", h.controlBase);
-    j.Member("alarmBase", h.alarmBase);
-    j.Member("installationName", h.installationName);
-    j.EndObject();
-
-    j.Key("places");
-    j.BeginArray();
-    for (const Place& p : m.places) {
-        j.BeginObject();
-        j.Member("place", p.place);
-        j.Member("type", p.type);
-        j.Member("moduleName", p.moduleName);
-        j.Key("lines");
-        j.BeginArray();
-        for (int n = 1; n <= kLinesPerPlace; ++n) {
-            const Line& l = m.LineAt(kLinesPerPlace * (p.place - 1) + n);
-            j.BeginObject();
-            j.Member("line", l.line);
-            j.Member("lineInPlace", l.lineInPlace);
-            j.Member("count", l.count);
-            j.Member("kind", l.kind);
-            j.Member("kindName", l.kindName);
-            j.EndObject();
-        }
-        j.EndArray();
-        j.EndObject();
+    template <typename T>
+    void Field(std::string_view key, const T& value) {
+        j_.Member(key, value);
     }
-    j.EndArray();
-
-    j.Key("elements");
-    j.BeginArray();
-    for (const Element& e : m.elements) {
-        j.BeginObject();
-        j.Member("line", e.line);
-        j.Member("pos", e.pos);
-        j.Member("type", e.type);
-        j.Member("typeName", e.TypeName());
-        j.Member("short", e.ShortName());
-        j.Member("text", e.text);
-        j.Member("groupRaw", e.groupRaw);
-        j.Member("number", e.number);
-        j.Member("addr", e.addr);
-        j.Member("paramA", e.paramA);
-        j.Member("paramB", e.paramB);
-        j.Member("paramAName", ParamAName(e.paramA));
-        j.Member("paramBName", ParamBName(e.paramB));
-        j.EndObject();
+    template <typename R>
+    void Record(std::string_view key, const R& record) {
+        j_.Key(key);
+        Object(record);
     }
-    j.EndArray();
-    j.Member("typeCounts", m.typeCounts);
-    j.Member("elementTotal", m.elementTotal);
-    j.Member("ungrouped", m.ungrouped);
-
-    j.Key("groups");
-    j.BeginArray();
-    for (const GroupRow& g : m.groups) {
-        j.BeginObject();
-        j.Member("index", g.index);
-        j.Member("raw", g.raw);
-        j.Member("columns", g.columns);
-        j.EndObject();
+    template <typename Rows>
+    void Records(std::string_view key, Rows&& rows) {
+        j_.Key(key);
+        j_.BeginArray();
+        for (const auto& row : rows) Object(row);
+        j_.EndArray();
     }
-    j.EndArray();
-    j.Member("freeGroups", m.freeGroups);
-    j.Member("usedGroups", m.usedGroups);
-
-    j.Key("controlLinks");
-    j.BeginArray();
-    for (const ControlLink& l : m.links) {
-        if (!l.InUse()) continue;
-        j.BeginObject();
-        j.Member("number", l.number);
-        j.Member("raw", l.raw);
-        j.Member("columns", l.columns);
-        j.EndObject();
+    template <typename R>
+    void Object(const R& record) {
+        j_.BeginObject();
+        records::Fields(*this, record);
+        j_.EndObject();
     }
-    j.EndArray();
-    j.Member("linkCount", m.linkCount);
 
-    j.Key("outputs");
-    j.BeginArray();
-    for (const OutputRecord& o : m.outputs) {
-        j.BeginObject();
-        j.Member("number", o.number);
-        j.Member("name", o.name);
-        j.Member("view", o.view);
-        j.EndObject();
-    }
-    j.EndArray();
-    j.Member("elementOutputs", m.elementOutputs);
-    j.Key("controls");
-    ControlRows(j, m.controls);
-    j.Key("alarms");
-    ControlRows(j, m.alarms);
-
-    j.Key("manualAlarms");
-    j.BeginArray();
-    for (const ManualAlarm& a : m.manualAlarms) {
-        j.BeginObject();
-        j.Member("number", a.number);
-        j.Member("text", a.text);
-        j.EndObject();
-    }
-    j.EndArray();
-    j.Member("infoTexts", m.infoTexts);
-
-    j.Key("timeProgram");
-    j.BeginObject();
-    j.Member("complete", m.timeProgram.complete);
-    j.Key("entries");
-    j.BeginArray();
-    for (const TimeEntry& t : m.timeProgram.entries) {
-        j.BeginObject();
-        j.Member("time", t.TimeText());
-        j.Member("day", t.DayText());
-        j.EndObject();
-    }
-    j.EndArray();
-    j.EndObject();
-
-    const auto bytes = m.image->Bytes();
-    j.Key("startValues");
-    j.BeginObject();
-    for (const auto& [key, value] : StartValuesDump(bytes)) {
-        j.Key(key);
-        std::visit([&](const auto& v) { j.Value(v); }, value);
-    }
-    j.EndObject();
-
-    j.Key("summerTime");
-    j.BeginArray();
-    for (const SummerRow& r : ReadSummerTable(bytes)) {
-        j.BeginObject();
-        j.Member("start", r.start);
-        j.Member("end", r.end);
-        j.EndObject();
-    }
-    j.EndArray();
-
-    j.Key("detectorList");
-    j.BeginArray();
-    for (const DetectorRow& d : m.detectorList) {
-        j.BeginObject();
-        j.Member("group", d.group);
-        j.Member("element", d.element);
-        j.Member("text", d.text);
-        j.EndObject();
-    }
-    j.EndArray();
-    j.EndObject();
-}
+  private:
+    JsonOut& j_;
+};
 
 int RunDump(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].empty()) {
@@ -336,7 +191,7 @@ int RunDump(const std::vector<std::string>& args) {
         return kExitFailed;
     }
     JsonOut out;
-    Dump(out, *r.installation);
+    JsonFields(out).Object(*r.installation);
     return kExitOk;
 }
 

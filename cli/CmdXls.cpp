@@ -6,10 +6,10 @@
 
 #include "Command.h"
 #include "base/LangText.h"
-#include "export/InstallationSources.h"
 #include "export/SheetExport.h"
 #include "export/XlsxSheet.h"
 #include "model/ProgrammingFile.h"
+#include "model/Tables.h"
 
 namespace merlux::cli {
 namespace {
@@ -58,12 +58,13 @@ int RunXls(const std::vector<std::string>& args) {
     const SheetExportResult r =
         which->second
             ? ExportTableSheet(*which->second, *out,
-                               *which->second == SheetTable::DetectorGroups ? GroupGridRows(m)
-                               : *which->second == SheetTable::ControlLinks ? ControlLinkGridRows(m)
-                                                                            : OutputGridRows(m),
+                               (*which->second == SheetTable::DetectorGroups ? GroupTable(m)
+                                : *which->second == SheetTable::ControlLinks ? ControlLinkTable(m)
+                                                                             : OutputTable(m))
+                                   .SheetRows(),
                                context)
-            : ExportDetectorSheet(*out, DetectorTableRows(m), DetectorQuiescentTexts(m), deviating,
-                                  context);
+            : ExportDetectorSheet(*out, DetectorTable(m).SheetRows(), DetectorQuiescentTexts(m),
+                                  deviating, context);
     if (!r.Ok()) return Refused(r.error);
     std::cout << *out << ": " << r.sheetRowsWritten << " Zeilen\n";
     return kExitOk;

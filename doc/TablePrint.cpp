@@ -7,7 +7,7 @@
 #include "base/LangText.h"
 #include "base/Text.h"
 #include "doc/PageParts.h"
-#include "export/InstallationSources.h"
+#include "model/Tables.h"
 
 namespace merlux::doc {
 namespace {
@@ -149,6 +149,13 @@ std::vector<draw::Align> CentredBetween(size_t count, size_t first, size_t last)
 
 std::string Title(int text) { return LangText(text); }
 
+PrintTable FromTable(InstallationTable table) {
+    PrintTable t;
+    t.header = std::move(table.header);
+    t.rows = std::move(table.rows);
+    return t;
+}
+
 void PrintTableSection(draw::Canvas& canvas, const PrintContext& context, const PrintTable& table,
                        double left, double top, double right, double bottom, int title,
                        int visibleColumns) {
@@ -218,56 +225,36 @@ int PrintGrid(draw::Canvas& canvas, const PrintTable& table, const GridPage& pag
 }
 
 PrintTable GroupPrintTable(const Installation& m) {
-    PrintTable t;
+    PrintTable t = FromTable(GroupTable(m));
     t.widths = {5, 1350, 850, 550, 2050, 850, 850, 850, 1550, 1500, 3500};
     t.aligns = CentredBetween(11, 1, 9);
-    t.header.push_back("");
-    for (int n = 794; n <= 803; ++n) t.header.push_back(LangText(n));
-    SheetRows rows = GroupGridRows(m);
-    t.rows.assign(rows.begin() + 1, rows.end());
+    // The printed page titles its columns with texts of its own.
+    for (int n = 794; n <= 803; ++n) t.header[static_cast<size_t>(n - 793)] = LangText(n);
     return t;
 }
 
 PrintTable ControlLinkPrintTable(const Installation& m) {
-    PrintTable t;
+    PrintTable t = FromTable(ControlLinkTable(m));
     t.widths = {500, 2500, 500, 500, 2100, 2500, 1000, 1000, 1000, 1000, 1000};
-    SheetRows rows = ControlLinkGridRows(m);
-    t.header = rows.front();
-    t.rows.assign(rows.begin() + 1, rows.end());
     return t;
 }
 
 PrintTable OutputPrintTable(const Installation& m) {
-    PrintTable t;
+    PrintTable t = FromTable(OutputTable(m));
     t.widths = {380, 1980, 1880, 750, 880, 1380, 480, 480, 2100, 880, 980, 700, 780, 700, 780};
-    SheetRows rows = OutputGridRows(m);
-    t.header = rows.front();
-    t.rows.assign(rows.begin() + 1, rows.end());
     return t;
 }
-
-namespace {
-
-PrintTable TextTable(const std::array<ControlRow, kControlCount>& rows, int numberHeader,
-                     int textHeader, bool alarms) {
-    PrintTable t;
-    t.widths = {1000, 5500, 5500};
-    t.header = {LangText(numberHeader), LangText(textHeader), LangText(741)};
-    for (const ControlRow& row : rows) {
-        const bool listed = alarms ? row.kind == 1 : row.kind != 0;
-        if (listed) t.rows.push_back({Pad3(row.number), row.text, row.outputs});
-    }
-    return t;
-}
-
-}  // namespace
 
 PrintTable ControlTextPrintTable(const Installation& m) {
-    return TextTable(m.controls, 737, 739, false);
+    PrintTable t = FromTable(ControlTextTable(m));
+    t.widths = {1000, 5500, 5500};
+    return t;
 }
 
 PrintTable AlarmTextPrintTable(const Installation& m) {
-    return TextTable(m.alarms, 738, 740, true);
+    PrintTable t = FromTable(AlarmTextTable(m));
+    t.widths = {1000, 5500, 5500};
+    return t;
 }
 
 void PrintGroupTable(draw::Canvas& canvas, const PrintContext& context) {

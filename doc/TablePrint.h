@@ -1,6 +1,6 @@
-// The grid printer (`PrintGrid`) and the four table sections it prints: detector groups,
-// control links, outputs and the customer texts of controls and alarm devices. A table is
-// plain data (widths in twips, header, rows), built from the model as the windows show it.
+// The grid printer (`PrintGrid`) and the table sections it prints: detector groups, control
+// links, outputs and the customer texts of controls and alarm devices. A printed table is
+// the installation's table (model/Tables.h) with the printed page's widths and alignment.
 #pragma once
 
 #include <string>

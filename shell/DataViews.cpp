@@ -9,10 +9,6 @@
 namespace merlux::shell {
 namespace {
 
-GridColumn Col(int headerText, int width, Align align = Align::Left) {
-    return {headerText ? LangText(headerText) : std::string(), width, align};
-}
-
 long NumberOf(const std::string& text) {
     long v = 0;
     const char* end = text.data() + text.size();
@@ -36,41 +32,17 @@ std::vector<NodePath> NodesWithPrefix(const Tree& tree, const std::string& prefi
 }  // namespace
 
 GridData GroupTableGrid(const Installation& m) {
-    GridData g;
-    g.columns.push_back({"", 5, Align::Left});
+    std::vector<ColumnLayout> layout{{5, Align::Left}};
     static constexpr int kWidths[] = {1350, 850, 550, 2050, 850, 850, 850, 1550, 1500, 4050};
-    for (int c = 0; c < 10; ++c) {
-        g.columns.push_back(Col(238 + c, kWidths[c], c < 9 ? Align::Center : Align::Left));
-    }
-    for (const auto& row : m.groups) {
-        if (!row.Used()) continue;
-        GridRow r;
-        r.cells.push_back("");
-        for (const auto& cell : row.columns) {
-            if (cell.empty()) break;
-            r.cells.push_back(cell);
-        }
-        g.rows.push_back(std::move(r));
-    }
-    return g;
+    for (int c = 0; c < 10; ++c)
+        layout.push_back({kWidths[c], c < 9 ? Align::Center : Align::Left});
+    return TableGrid(GroupTable(m), layout);
 }
 
 ControlLinkView BuildControlLinkView(const Installation& m) {
     ControlLinkView v;
-    static constexpr int kWidths[] = {500, 2500, 500, 500, 2100, 2500};
-    for (int c = 0; c < 11; ++c) v.grid.columns.push_back(Col(808 + c, c < 6 ? kWidths[c] : 0));
-    static constexpr int kShown[] = {2, 6, 7, 3, 8, 9, 1, 4, 5, 10};
-    for (const auto& link : m.links) {
-        if (!link.InUse()) {
-            v.freeLinks.push_back(link.number);
-            continue;
-        }
-        GridRow r;
-        r.cells.reserve(11);
-        r.cells.push_back(std::to_string(link.number));
-        for (int c : kShown) r.cells.push_back(link.columns[static_cast<size_t>(c - 1)]);
-        v.grid.rows.push_back(std::move(r));
-    }
+    v.grid = TableGrid(ControlLinkTable(m), {{500}, {2500}, {500}, {500}, {2100}, {2500}});
+    v.freeLinks = FreeControlLinks(m);
     v.totalText =
         LangTextOr(1406, "Steuerverknüpfungen gesamt: ") + std::to_string(v.grid.rows.size());
     return v;
@@ -100,40 +72,8 @@ TreeMarks LinkRowMarks(const Tree& installation, const std::vector<std::string>&
 }
 
 GridData OutputGrid(const Installation& m) {
-    GridData g;
-    g.columns.push_back({"", 380, Align::Left});
-    for (int c = 1; c <= 14; ++c) {
-        int width = 0;
-        switch (c) {
-            case 1:
-                width = 1580;
-                break;
-            case 2:
-                width = 1680;
-                break;
-            case 6:
-                width = 480;
-                break;
-            case 8:
-                width = 1880;
-                break;
-            case 9:
-                width = 680;
-                break;
-            default:
-                break;
-        }
-        g.columns.push_back(Col(826 + c, width));
-    }
-    for (const auto& o : m.outputs) {
-        GridRow r;
-        r.cells.reserve(15);
-        r.cells.push_back(std::to_string(o.number));
-        r.cells.push_back(o.name);
-        for (const auto& v : o.view) r.cells.push_back(v);
-        g.rows.push_back(std::move(r));
-    }
-    return g;
+    // Columns without a width of their own take the grid's default.
+    return TableGrid(OutputTable(m), {{380}, {1580}, {1680}, {}, {}, {}, {480}, {}, {1880}, {680}});
 }
 
 std::vector<Lamp> PanelOutputLamps(int n) {
@@ -192,38 +132,23 @@ OutputClick OutputRowClick(const Tree& installation, const std::vector<std::stri
 
 namespace {
 
-GridData TextGrid(const std::array<ControlRow, kControlCount>& rows, int numberHeader,
-                  int textHeader, bool alarms) {
-    GridData g;
-    g.columns = {Col(numberHeader, 1000, Align::Center), Col(textHeader, 5500), Col(741, 5500)};
-    for (const auto& r : rows) {
-        if (alarms ? r.kind != 1 : r.kind == 0) continue;
-        g.rows.push_back({{Pad3(r.number), r.text, r.outputs}});
-    }
-    return g;
-}
+const std::vector<ColumnLayout> kTextLayout{{1000, Align::Center}, {5500}, {5500}};
 
 }  // namespace
 
-GridData ControlTextGrid(const Installation& m) { return TextGrid(m.controls, 737, 739, false); }
-GridData AlarmTextGrid(const Installation& m) { return TextGrid(m.alarms, 738, 740, true); }
+GridData ControlTextGrid(const Installation& m) {
+    return TableGrid(ControlTextTable(m), kTextLayout);
+}
+GridData AlarmTextGrid(const Installation& m) { return TableGrid(AlarmTextTable(m), kTextLayout); }
 
 GridData TimeProgramGrid(const Installation& m) {
-    GridData g;
-    g.columns = {
-        {"Nr.", 600, Align::Center}, {"Zeit", 1200, Align::Center}, {"Tag", 1200, Align::Center}};
-    int n = 0;
-    for (const auto& e : m.timeProgram.entries) {
-        g.rows.push_back({{std::to_string(++n), e.TimeText(), e.DayText()}});
-    }
-    return g;
+    return TableGrid(TimeProgramTable(m),
+                     {{600, Align::Center}, {1200, Align::Center}, {1200, Align::Center}});
 }
 
 GridData ManualAlarmGrid(const Installation& m) {
-    GridData g;
-    g.columns = {Col(721, 1000, Align::Center), Col(722, 5500)};
+    GridData g = TableGrid(ManualAlarmTable(m), {{1000, Align::Center}, {5500}});
     g.columns[0].tooltip = "Nummer der Manuellen Alarmierung";
-    for (const auto& a : m.manualAlarms) g.rows.push_back({{std::to_string(a.number), a.text}});
     return g;
 }
 

@@ -2,7 +2,7 @@
 
 #include "base/LangText.h"
 #include "base/Text.h"
-#include "export/InstallationSources.h"
+#include "model/Tables.h"
 
 namespace merlux::shell {
 
@@ -34,16 +34,7 @@ RichDocument DetectorListDocument(const Installation& m, bool withGroups) {
 }
 
 GridData DetectorTableGrid(const Installation& m) {
-    GridData g;
-    g.columns = {{"", 500, Align::Left},
-                 {LangText(226), 500, Align::Left},
-                 {LangText(227), 600, Align::Left},
-                 {LangText(228), 800, Align::Left},
-                 {LangText(229), 6000, Align::Left},
-                 {LangText(230), 0, Align::Left}};
-    const auto rows = DetectorTableRows(m);
-    for (size_t i = 1; i < rows.size(); ++i) g.rows.push_back({rows[i]});
-    return g;
+    return TableGrid(DetectorTable(m), {{500}, {500}, {600}, {800}, {6000}, {0}});
 }
 
 std::string DetectorOverviewCaption(const Installation& m) {

@@ -11,6 +11,18 @@ std::vector<std::vector<std::string>> GridData::SheetRows() const {
     return out;
 }
 
+GridData TableGrid(InstallationTable table, const std::vector<ColumnLayout>& layout) {
+    GridData g;
+    g.columns.reserve(table.header.size());
+    for (size_t c = 0; c < table.header.size(); ++c) {
+        const ColumnLayout l = c < layout.size() ? layout[c] : ColumnLayout{};
+        g.columns.push_back({std::move(table.header[c]), l.widthTwips, l.align});
+    }
+    g.rows.reserve(table.rows.size());
+    for (auto& cells : table.rows) g.rows.push_back({std::move(cells)});
+    return g;
+}
+
 std::string TabSeparated(const std::vector<std::vector<std::string>>& rows) {
     std::string out;
     for (const auto& row : rows) {

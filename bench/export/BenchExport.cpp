@@ -8,6 +8,7 @@
 #include "export/InstallationSources.h"
 #include "export/SheetExport.h"
 #include "model/ProgrammingFile.h"
+#include "model/Tables.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const merlux::Installation& Maximal() {
 
 void DetectorSheet(benchmark::State& state, const char* name) {
     const merlux::Installation& m = Maximal();
-    const merlux::SheetRows table = merlux::DetectorTableRows(m);
+    const merlux::SheetRows table = merlux::DetectorTable(m).SheetRows();
     const auto quiescent = merlux::DetectorQuiescentTexts(m);
     merlux::SheetExportContext context;
     context.installationName = m.header.installationName;
