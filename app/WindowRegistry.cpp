@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "app/Help.h"
+#include "app/widgets/Help.h"
 
 namespace merlux {
 namespace {

@@ -31,11 +31,9 @@ namespace merlux {
 class DataWindows;
 class ExportWindows;
 class LinkSession;
-namespace app {
 class DocWindows;
 class PanelServices;
 class RecordWindows;
-}  // namespace app
 struct Installation;
 struct OverviewTrees;
 
@@ -58,9 +56,9 @@ struct MainSelection {
 struct WindowHosts {
     DataWindows* data = nullptr;
     ExportWindows* exports = nullptr;
-    app::RecordWindows* records = nullptr;
-    app::DocWindows* docs = nullptr;
-    app::PanelServices* panel = nullptr;
+    RecordWindows* records = nullptr;
+    DocWindows* docs = nullptr;
+    PanelServices* panel = nullptr;
 };
 
 // What a factory gets.

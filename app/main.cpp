@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "app/MessageSink.h"
-#include "app/SmallWindows.h"
 #include "app/main/Demo.h"
+#include "app/main/FrmInfo.h"
 #include "app/main/FrmMerlux.h"
 #include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramPaths.h"

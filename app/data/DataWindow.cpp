@@ -5,9 +5,9 @@
 #include <QMetaMethod>
 #include <QToolBar>
 
-#include "app/Help.h"
-#include "app/LangQt.h"
 #include "app/MessageSink.h"
+#include "app/widgets/Help.h"
+#include "app/widgets/LangQt.h"
 
 namespace merlux {
 

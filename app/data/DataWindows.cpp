@@ -2,15 +2,16 @@
 
 #include <QApplication>
 
-#include "app/LangQt.h"
-#include "app/StatusWindows.h"
 #include "app/WindowRegistry.h"
+#include "app/data/FrmAusgaenge.h"
 #include "app/data/FrmMelder.h"
+#include "app/data/FrmSV.h"
 #include "app/data/FrmStartwerte.h"
 #include "app/data/FrmVergleich.h"
-#include "app/data/LinkWindows.h"
 #include "app/data/SummerWindows.h"
 #include "app/data/TableWindows.h"
+#include "app/widgets/FrmWarten.h"
+#include "app/widgets/LangQt.h"
 #include "model/LoadChecks.h"
 #include "shell/Ribbon.h"
 

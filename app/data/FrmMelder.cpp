@@ -4,9 +4,9 @@
 #include <QFileDialog>
 #include <QTextCursor>
 
-#include "app/LangQt.h"
 #include "app/export/FrmExportMelderAuswahl.h"
 #include "app/service/RecordPrompts.h"
+#include "app/widgets/LangQt.h"
 #include "shell/DetectorOverview.h"
 
 namespace merlux {

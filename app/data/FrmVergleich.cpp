@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 
-#include "app/LangQt.h"
+#include "app/widgets/LangQt.h"
 #include "base/Startup.h"
 #include "base/Text.h"
 #include "compare/CompareReport.h"

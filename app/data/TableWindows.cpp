@@ -3,9 +3,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 
-#include "app/Icons.h"
-#include "app/LangQt.h"
 #include "app/data/GridExport.h"
+#include "app/widgets/Icons.h"
+#include "app/widgets/LangQt.h"
 #include "shell/DataViews.h"
 #include "shell/ReferenceTables.h"
 

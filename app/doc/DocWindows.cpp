@@ -7,7 +7,7 @@
 #include "base/Text.h"
 #include "doc/PageParts.h"
 
-namespace merlux::app {
+namespace merlux {
 
 DocWindows::DocWindows(AppSettings& settings, DocWindowsHost host, QWidget* parent)
     : QObject(parent), settings_(settings), host_(std::move(host)), parent_(parent) {}
@@ -67,4 +67,4 @@ FrmLinie* DocWindows::MakeLineOverview(int line) {
     return Prepare(w);
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

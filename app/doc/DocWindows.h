@@ -15,7 +15,7 @@
 #include "base/Settings.h"
 #include "model/Installation.h"
 
-namespace merlux::app {
+namespace merlux {
 
 struct DocWindowsHost {
     std::function<const Installation&()> model;
@@ -58,4 +58,4 @@ class DocWindows : public QObject {
     QPointer<FrmLegende> legend_;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

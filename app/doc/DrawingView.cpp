@@ -7,7 +7,7 @@
 
 #include "app/widgets/QtCanvas.h"
 
-namespace merlux::app {
+namespace merlux {
 
 namespace {
 
@@ -60,4 +60,4 @@ QImage RenderDrawing(const Drawing& drawing, draw::Size twips, int dpi) {
     return image;
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -10,7 +10,7 @@
 
 #include "draw/Canvas.h"
 
-namespace merlux::app {
+namespace merlux {
 
 using Drawing = std::function<void(draw::Canvas&)>;
 
@@ -44,4 +44,4 @@ class DrawingView : public QScrollArea {
 // The drawing on a white image of `twips` at `dpi` dots per inch.
 QImage RenderDrawing(const Drawing& drawing, draw::Size twips, int dpi = 96);
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -7,13 +7,13 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
-#include "app/Help.h"
-#include "app/LangQt.h"
+#include "app/widgets/Help.h"
+#include "app/widgets/LangQt.h"
 #include "doc/BuildUpPage.h"
 #include "doc/CoverSheet.h"
 #include "doc/LoopPlan.h"
 
-namespace merlux::app {
+namespace merlux {
 
 DrawnWindow::DrawnWindow(doc::PrintContext context, const char* helpTopic, QWidget* parent)
     : QDialog(parent), context_(std::move(context)), helpTopic_(helpTopic) {
@@ -175,4 +175,4 @@ SaveResult FrmLinie::SaveAs(const QString& fileName) {
     return r;
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -14,7 +14,7 @@
 #include "app/doc/SavePicture.h"
 #include "doc/PrintContext.h"
 
-namespace merlux::app {
+namespace merlux {
 
 constexpr draw::Size kDrawnPage{12000, 15500};
 
@@ -86,4 +86,4 @@ class FrmLinie : public DrawnWindow {
     QLabel* lineLabel_;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -13,10 +13,10 @@
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
-#include "app/Help.h"
-#include "app/LangQt.h"
+#include "app/widgets/Help.h"
+#include "app/widgets/LangQt.h"
 
-namespace merlux::app {
+namespace merlux {
 
 FrmDrucken::FrmDrucken(doc::PrintContext context, shell::PrintPreset preset,
                        const std::string& storedPrinter, Printers printers, QWidget* parent)
@@ -249,4 +249,4 @@ void FrmDrucken::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

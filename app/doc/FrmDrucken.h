@@ -17,7 +17,7 @@
 #include "doc/PrintContext.h"
 #include "shell/PrintPresenter.h"
 
-namespace merlux::app {
+namespace merlux {
 
 class FrmDrucken : public QDialog {
     Q_OBJECT
@@ -78,4 +78,4 @@ class FrmDrucken : public QDialog {
     QRadioButton* monochrome_;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -11,11 +11,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "app/LangQt.h"
+#include "app/widgets/LangQt.h"
 #include "app/widgets/QtCanvas.h"
 #include "draw/Canvas.h"
 
-namespace merlux::app {
+namespace merlux {
 namespace {
 
 QPageLayout::Orientation OrientationOf(const doc::PrintJob& job) {
@@ -144,4 +144,4 @@ std::vector<QString> SystemPrinters() {
 
 QString DefaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -10,7 +10,7 @@
 #include "doc/PrintContext.h"
 #include "doc/PrintPlan.h"
 
-namespace merlux::app {
+namespace merlux {
 
 struct PrintTarget {
     enum class Kind { Printer, PdfFolder };
@@ -47,4 +47,4 @@ QString FailureMessage(const JobOutcome& outcome);
 std::vector<QString> SystemPrinters();
 QString DefaultPrinter();
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace merlux::app {
+namespace merlux {
 namespace {
 
 // Written through a save file: the picture appears whole or not at all.
@@ -62,4 +62,4 @@ SaveResult SavePicture(const QString& fileName, const QImage& picture, QString* 
                : SaveResult::Failed;
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-namespace merlux::app {
+namespace merlux {
 
 enum class SaveResult { Saved, Declined, Failed };
 
@@ -23,4 +23,4 @@ SaveResult SaveJpeg(const QString& fileName, const QImage& picture, int quality,
 // name has none of these, with ".png" appended).
 SaveResult SavePicture(const QString& fileName, const QImage& picture, QString* written = nullptr);
 
-}  // namespace merlux::app
+}  // namespace merlux

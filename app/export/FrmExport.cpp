@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QStyle>
 
-#include "app/LangQt.h"
+#include "app/widgets/LangQt.h"
 #include "export/InstallationSources.h"
 
 namespace merlux {

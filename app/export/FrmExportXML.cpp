@@ -6,8 +6,8 @@
 #include <QFormLayout>
 #include <QGroupBox>
 
-#include "app/LangQt.h"
 #include "app/MessageSink.h"
+#include "app/widgets/LangQt.h"
 
 namespace merlux {
 

@@ -22,24 +22,27 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/FrmOption.h"
-#include "app/Help.h"
-#include "app/Icons.h"
-#include "app/LangQt.h"
 #include "app/MessageSink.h"
-#include "app/RibbonBar.h"
-#include "app/SmallWindows.h"
-#include "app/StatusWindows.h"
-#include "app/TreeView.h"
 #include "app/WindowFamilies.h"
 #include "app/data/DataWindows.h"
 #include "app/export/ExportWindows.h"
-#include "app/export/TabExpert.h"
+#include "app/main/FrmInfo.h"
+#include "app/main/FrmInit.h"
+#include "app/main/FrmMSG.h"
+#include "app/main/FrmOption.h"
+#include "app/main/RibbonBar.h"
 #include "app/platform/ImageConvert.h"
 #include "app/platform/QtSerialLink.h"
+#include "app/project/TabExpert.h"
+#include "app/service/FrmGroupAlarmCounter.h"
+#include "app/service/FrmZustand.h"
 #include "app/service/PanelServices.h"
 #include "app/service/RecordWindows.h"
 #include "app/widgets/DisplayWidget.h"
+#include "app/widgets/Help.h"
+#include "app/widgets/Icons.h"
+#include "app/widgets/LangQt.h"
+#include "app/widgets/TreeView.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
 #include "base/Text.h"
@@ -76,14 +79,14 @@ FrmMerlux::FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host, Q
     dataWindows_->SetServices(&session_->Services());
     exportWindows_ = new ExportWindows(this);
     connect(exportWindows_, &ExportWindows::messageShown, this, &FrmMerlux::ShowMessage);
-    app::RecordWindowsHost records;
+    RecordWindowsHost records;
     records.message = [this](const QString& t) { ShowMessage(t); };
     records.groupNodeText = [this](const QString& t) {
         if (selectedGroupItem_) selectedGroupItem_->setText(0, t);
     };
-    recordWindows_ = new app::RecordWindows(std::move(records), this);
-    panel_ = std::make_unique<app::PanelServices>(session_->Services(),
-                                                  [this] { return &session_->Link(); });
+    recordWindows_ = new RecordWindows(std::move(records), this);
+    panel_ =
+        std::make_unique<PanelServices>(session_->Services(), [this] { return &session_->Link(); });
     session_->Subscribe(panel_.get());
     // The operating panel's colours come from the settings; a choice in its window goes back
     // into them when the main window closes.
@@ -122,7 +125,7 @@ FrmMerlux::FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host, Q
     }
     connect(nameField_, &QLineEdit::textEdited, this,
             [this](const QString& t) { model_.header.installationName = t.toStdString(); });
-    app::DocWindowsHost docHost;
+    DocWindowsHost docHost;
     docHost.model = [this]() -> const Installation& { return model_; };
     docHost.logoPath = [this] { return paths_.logoPath; };
     docHost.versionText = [] { return VersionText(); };
@@ -131,7 +134,7 @@ FrmMerlux::FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host, Q
         nameField_->setText(t);
     };
     docHost.message = [this](const QString& t) { ShowMessage(t); };
-    docWindows_ = new app::DocWindows(settings_, std::move(docHost), this);
+    docWindows_ = new DocWindows(settings_, std::move(docHost), this);
     // "Drucken" in a data window ticks its section; in a drawn window it ticks none.
     auto openPrint = [this](shell::PrintPreset preset) {
         WindowContext c = Context();
@@ -139,7 +142,7 @@ FrmMerlux::FrmMerlux(AppSettings& settings, std::unique_ptr<SessionHost> host, Q
         OpenWindow(shell::cmd::kPrint, c);
     };
     connect(dataWindows_, &DataWindows::printRequested, this, openPrint);
-    connect(docWindows_, &app::DocWindows::printRequested, this,
+    connect(docWindows_, &DocWindows::printRequested, this,
             [openPrint] { openPrint(shell::PrintPreset::None); });
     LoadLogo();
 }

@@ -53,11 +53,9 @@ class FrmGroupAlarmCounter;
 class DataWindows;
 class ExportWindows;
 class TabExpert;
-namespace app {
 class DisplayWidget;
 class PanelServices;
 class RecordWindows;
-}  // namespace app
 
 // Twips (1/1440 inch) to device-independent pixels at 96 dpi.
 constexpr int Twips(int twips) { return (twips + 7) / 15; }
@@ -108,7 +106,7 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     bool WritePdf(const QString& path);
     const Installation& Model() const { return model_; }
     // The documentation windows (print selection, legend, build-up, line overview).
-    app::DocWindows& Documentation() { return *docWindows_; }
+    DocWindows& Documentation() { return *docWindows_; }
     const OverviewTrees& Trees() const { return trees_; }
     // The connect button: connect, or disconnect while connected. `device` overrides the
     // COM port of the settings (the demo's simulated panel).
@@ -149,8 +147,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     bool OpenProject(const QString& file);
     TabExpert* Project() const { return projectPage_; }
     QWidget* CurrentPage() const;
-    app::RecordWindows* Records() const { return recordWindows_; }
-    app::PanelServices* PanelWindows() const { return panel_.get(); }
+    RecordWindows* Records() const { return recordWindows_; }
+    PanelServices* PanelWindows() const { return panel_.get(); }
 
     // Colours the node of that key in a tree (the live state and the tests use it).
     void ColourNode(QTreeWidget* tree, const std::string& key, uint32_t colour);
@@ -229,8 +227,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     AppSettings& settings_;
     shell::WorkingSettings paths_;
     Installation model_ = Installation::Empty();
-    app::DocWindows* docWindows_ = nullptr;
-    app::RecordWindows* recordWindows_ = nullptr;
+    DocWindows* docWindows_ = nullptr;
+    RecordWindows* recordWindows_ = nullptr;
     OverviewTrees trees_;
     // ColourNode's way to a node by key, one index per overview tree.
     NodeKeyIndex installationKeys_, groupKeys_, controlKeys_, alarmKeys_;
@@ -345,8 +343,8 @@ class FrmMerlux : public QMainWindow, public link::LinkObserver {
     DataWindows* dataWindows_ = nullptr;
     ExportWindows* exportWindows_ = nullptr;
     // The operating panel, trend and read-out of this run (after session_: it leaves it).
-    std::unique_ptr<app::PanelServices> panel_;
-    app::DisplayWidget* smallDisplay_ = nullptr;
+    std::unique_ptr<PanelServices> panel_;
+    DisplayWidget* smallDisplay_ = nullptr;
     QString portDevice_;
     // The device of the connect under way and why it did not open: text 1121 names both.
     QString connectDevice_, portFailure_;

@@ -22,21 +22,21 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/FrmOption.h"
-#include "app/Help.h"
-#include "app/Icons.h"
-#include "app/LangQt.h"
-#include "app/RibbonBar.h"
-#include "app/SmallWindows.h"
-#include "app/StatusWindows.h"
-#include "app/TreeView.h"
 #include "app/data/DataWindows.h"
-#include "app/export/TabExpert.h"
+#include "app/main/FrmInfo.h"
+#include "app/main/FrmInit.h"
 #include "app/main/FrmMerlux.h"
+#include "app/main/FrmOption.h"
+#include "app/main/RibbonBar.h"
 #include "app/platform/ImageConvert.h"
+#include "app/project/TabExpert.h"
 #include "app/service/PanelServices.h"
 #include "app/service/RecordWindows.h"
 #include "app/widgets/DisplayWidget.h"
+#include "app/widgets/Help.h"
+#include "app/widgets/Icons.h"
+#include "app/widgets/LangQt.h"
+#include "app/widgets/TreeView.h"
 #include "base/LangText.h"
 #include "base/Startup.h"
 #include "base/Text.h"
@@ -520,7 +520,7 @@ QWidget* FrmMerlux::BuildErrorListingPanel() {
     Caption(show, 54, [show](const QString& t) { show->setText(t); });
     g->addWidget(show, 3, 0);
     // The panel's display, small: a click opens the operating panel.
-    smallDisplay_ = new app::DisplayWidget(panel_->Panel(), 1.0, panel);
+    smallDisplay_ = new DisplayWidget(panel_->Panel(), 1.0, panel);
     smallDisplay_->setObjectName("SmallDisplay");
     smallDisplay_->setFixedSize(Twips(service::kDisplayWidth) / 2,
                                 Twips(service::kDisplayHeight) / 2);

@@ -1,7 +1,7 @@
 // The main window's own windows in the window registry.
-#include "app/FrmTelegramm.h"
 #include "app/WindowFamilies.h"
 #include "app/WindowRegistry.h"
+#include "app/service/FrmTelegramm.h"
 
 namespace merlux {
 

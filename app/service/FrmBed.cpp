@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/LangQt.h"
 #include "app/service/PanelParts.h"
+#include "app/widgets/LangQt.h"
 #include "service/OperatingPanel.h"
 
-namespace merlux::app {
+namespace merlux {
 
 FrmBed::FrmBed(int led, QWidget* parent) : QDialog(parent) {
     setObjectName("FrmBed");
@@ -45,4 +45,4 @@ FrmBed::FrmBed(int led, QWidget* parent) : QDialog(parent) {
 
 LedDot* FrmBed::Led(int number) const { return findChild<LedDot*>(QString("Led%1").arg(number)); }
 
-}  // namespace merlux::app
+}  // namespace merlux

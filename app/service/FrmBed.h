@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-namespace merlux::app {
+namespace merlux {
 
 class LedDot;
 
@@ -14,4 +14,4 @@ class FrmBed : public QDialog {
     LedDot* Led(int number) const;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

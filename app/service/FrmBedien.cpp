@@ -15,14 +15,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/LangQt.h"
 #include "app/service/PanelParts.h"
 #include "app/widgets/DisplayWidget.h"
+#include "app/widgets/LangQt.h"
 #include "base/Files.h"
 #include "base/Rtf.h"
 #include "service/DisplayRenderer.h"
 
-namespace merlux::app {
+namespace merlux {
 namespace {
 
 using service::AccessState;
@@ -438,4 +438,4 @@ bool FrmBedien::SaveErrorListing() {
 
 bool FrmBedien::SavePrinterOutput() { return SaveBox(printerBox_, Text(288), "Drucker.rtf"); }
 
-}  // namespace merlux::app
+}  // namespace merlux

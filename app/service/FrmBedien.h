@@ -16,7 +16,7 @@ class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
 
-namespace merlux::app {
+namespace merlux {
 
 class DisplayWidget;
 class KeySwitch;
@@ -99,4 +99,4 @@ class FrmBedien : public QWidget, private service::OperatingPanelView {
     QRadioButton* white_ = nullptr;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

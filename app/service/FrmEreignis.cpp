@@ -10,8 +10,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "app/LangQt.h"
 #include "app/service/RecordPrompts.h"
+#include "app/widgets/LangQt.h"
 #include "base/Text.h"
 
 namespace merlux {

@@ -9,10 +9,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "app/LangQt.h"
 #include "app/platform/QtBytePort.h"
 #include "app/platform/QtSettingsStore.h"
 #include "app/service/RecordPrompts.h"
+#include "app/widgets/LangQt.h"
 #include "base/Settings.h"
 #include "base/Startup.h"
 #include "base/Text.h"

@@ -6,9 +6,9 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "app/Help.h"
-#include "app/LangQt.h"
 #include "app/service/RecordPrompts.h"
+#include "app/widgets/Help.h"
+#include "app/widgets/LangQt.h"
 #include "base/Text.h"
 
 namespace merlux {

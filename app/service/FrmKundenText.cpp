@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "app/Help.h"
-#include "app/LangQt.h"
+#include "app/widgets/Help.h"
+#include "app/widgets/LangQt.h"
 
 namespace merlux {
 

@@ -10,11 +10,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/LangQt.h"
+#include "app/widgets/LangQt.h"
 #include "base/Files.h"
 #include "base/Rtf.h"
 
-namespace merlux::app {
+namespace merlux {
 
 FrmLinieAuslesen::FrmLinieAuslesen(service::LineReadoutSession::CommandSink send,
                                    std::function<void(bool)> running,
@@ -105,4 +105,4 @@ void FrmLinieAuslesen::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -13,7 +13,7 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace merlux::app {
+namespace merlux {
 
 class FrmLinieAuslesen : public QWidget {
   public:
@@ -58,4 +58,4 @@ class FrmLinieAuslesen : public QWidget {
     QLabel* notice_ = nullptr;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -10,10 +10,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/Help.h"
-#include "app/LangQt.h"
 #include "app/data/GridExport.h"
 #include "app/service/RecordPrompts.h"
+#include "app/widgets/Help.h"
+#include "app/widgets/LangQt.h"
 #include "export/SheetExport.h"
 
 namespace merlux {

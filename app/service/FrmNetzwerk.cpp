@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/LangQt.h"
 #include "app/platform/QtBytePort.h"
 #include "app/service/RecordPrompts.h"
+#include "app/widgets/LangQt.h"
 #include "base/Text.h"
 
 namespace merlux {

@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/LangQt.h"
 #include "app/service/RecordPrompts.h"
+#include "app/widgets/LangQt.h"
 
 namespace merlux {
 namespace {

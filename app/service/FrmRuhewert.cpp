@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/LangQt.h"
 #include "app/widgets/Diagramm.h"
+#include "app/widgets/LangQt.h"
 #include "base/LangText.h"
 
-namespace merlux::app {
+namespace merlux {
 
 FrmRuhewert::FrmRuhewert(const QString& nodeText, const QString& childText, const QIcon& icon,
                          int groupIndex, int element, service::QuiescentPoll::CommandSink send,
@@ -65,4 +65,4 @@ void FrmRuhewert::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

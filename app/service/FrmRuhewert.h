@@ -11,7 +11,7 @@
 
 class QLabel;
 
-namespace merlux::app {
+namespace merlux {
 
 class Diagramm;
 
@@ -40,4 +40,4 @@ class FrmRuhewert : public QWidget {
     QLabel* value_ = nullptr;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

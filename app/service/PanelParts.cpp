@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-namespace merlux::app {
+namespace merlux {
 
 PanelKey::PanelKey(const QString& caption, QColor face, QWidget* parent)
     : QAbstractButton(parent), face_(face) {
@@ -97,4 +97,4 @@ void KeySwitch::paintEvent(QPaintEvent*) {
     p.drawEllipse(QPointF(0, 0), side * 0.05, side * 0.05);
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

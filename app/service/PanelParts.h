@@ -8,7 +8,7 @@
 #include <QColor>
 #include <QWidget>
 
-namespace merlux::app {
+namespace merlux {
 
 class PanelKey : public QAbstractButton {
   public:
@@ -55,4 +55,4 @@ class KeySwitch : public QAbstractButton {
     bool unlocked_ = false;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

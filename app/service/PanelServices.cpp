@@ -5,7 +5,7 @@
 #include "app/service/FrmRuhewert.h"
 #include "link/PanelLink.h"
 
-namespace merlux::app {
+namespace merlux {
 namespace {
 
 using service::AnswerKind;
@@ -143,4 +143,4 @@ FrmLinieAuslesen* PanelServices::OpenReadout(std::function<QIcon(int)> icon) {
     return w;
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -19,7 +19,7 @@ namespace merlux::link {
 class PanelLink;
 }
 
-namespace merlux::app {
+namespace merlux {
 
 class FrmLinieAuslesen;
 class FrmRuhewert;
@@ -64,4 +64,4 @@ class PanelServices : public link::LinkObserver {
     QPointer<FrmBedien> bedien_;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -4,10 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "app/LangQt.h"
 #include "app/MessageSink.h"
 #include "app/platform/ImageConvert.h"
 #include "app/platform/QtSettingsStore.h"
+#include "app/widgets/LangQt.h"
 #include "base/Settings.h"
 #include "base/Startup.h"
 #include "base/Text.h"

@@ -1,6 +1,5 @@
 #include "app/service/RecordWindows.h"
 
-#include "app/LangQt.h"
 #include "app/LinkSession.h"
 #include "app/WindowRegistry.h"
 #include "app/service/FrmEreignis.h"
@@ -10,12 +9,13 @@
 #include "app/service/FrmMGAlarm.h"
 #include "app/service/FrmNetzwerk.h"
 #include "app/service/FrmProg.h"
+#include "app/widgets/LangQt.h"
 #include "base/Settings.h"
 #include "base/Text.h"
 #include "model/Installation.h"
 #include "shell/Ribbon.h"
 
-namespace merlux::app {
+namespace merlux {
 
 RecordWindows::RecordWindows(RecordWindowsHost host, QObject* parent)
     : QObject(parent), host_(std::move(host)) {}
@@ -96,4 +96,4 @@ QWidget* RecordWindows::OutputText(const WindowContext& c, bool alarm) {
     return new FrmKTextS(c.session.Link(), *a, shownText, c.parent);
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

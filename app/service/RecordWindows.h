@@ -12,7 +12,7 @@ namespace merlux {
 struct WindowContext;
 }
 
-namespace merlux::app {
+namespace merlux {
 
 struct RecordWindowsHost {
     std::function<void(const QString&)> message;
@@ -41,4 +41,4 @@ class RecordWindows : public QObject {
     RecordWindowsHost host_;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

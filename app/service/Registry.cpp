@@ -2,13 +2,13 @@
 // The record windows are built by their host (RecordWindows) from the link and the main
 // window's selection; the operating panel, the trend and the line read-out by the panel
 // services of this run (PanelServices), which keep them joined to the service layer.
-#include "app/Icons.h"
 #include "app/WindowFamilies.h"
 #include "app/WindowRegistry.h"
 #include "app/service/FrmLinieAuslesen.h"
 #include "app/service/FrmRuhewert.h"
 #include "app/service/PanelServices.h"
 #include "app/service/RecordWindows.h"
+#include "app/widgets/Icons.h"
 #include "shell/Ribbon.h"
 
 namespace merlux {

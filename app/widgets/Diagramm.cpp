@@ -4,7 +4,7 @@
 
 #include "app/widgets/QtCanvas.h"
 
-namespace merlux::app {
+namespace merlux {
 
 Diagramm::Diagramm(double innerWidth, double innerHeight, QWidget* parent)
     : QWidget(parent),
@@ -63,4 +63,4 @@ void Diagramm::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -8,7 +8,7 @@
 #include "service/QuiescentTrend.h"
 #include "service/TrendChart.h"
 
-namespace merlux::app {
+namespace merlux {
 
 class Diagramm : public QWidget {
   public:
@@ -41,4 +41,4 @@ class Diagramm : public QWidget {
     int borderStyle_ = 1;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -6,7 +6,7 @@
 #include "app/widgets/QtCanvas.h"
 #include "service/DisplayRenderer.h"
 
-namespace merlux::app {
+namespace merlux {
 
 QImage RenderDisplayImage(const service::PanelDisplay& display, const service::PanelColours& c,
                           uint32_t background, double zoom) {
@@ -58,4 +58,4 @@ QSize DisplayWidget::sizeHint() const {
     return {service::kDisplayWidth / 15, service::kDisplayHeight / 15};
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -10,7 +10,7 @@
 
 #include "service/OperatingPanel.h"
 
-namespace merlux::app {
+namespace merlux {
 
 // The display model drawn into an image of `pixelsPerTwip` (1/15 at 96 dpi).
 QImage RenderDisplayImage(const service::PanelDisplay& display, const service::PanelColours& c,
@@ -40,4 +40,4 @@ class DisplayWidget : public QWidget, private service::OperatingPanelView {
     QImage image_;
 };
 
-}  // namespace merlux::app
+}  // namespace merlux

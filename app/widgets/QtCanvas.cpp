@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace merlux::app {
+namespace merlux {
 
 QtCanvas::QtCanvas(QPainter& painter, QPaintDevice& device, double zoom)
     : painter_(painter), device_(device), zoom_(zoom) {
@@ -158,4 +158,4 @@ draw::Image ToDrawImage(const QImage& image, const std::string& name) {
     return out;
 }
 
-}  // namespace merlux::app
+}  // namespace merlux

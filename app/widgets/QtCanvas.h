@@ -15,7 +15,7 @@ class QPagedPaintDevice;
 class QColor;
 class QFont;
 
-namespace merlux::app {
+namespace merlux {
 
 class QtCanvas : public draw::Canvas {
   public:
@@ -62,4 +62,4 @@ class QtCanvas : public draw::Canvas {
 // A QImage as a picture for the canvas (empty when the image is null).
 draw::Image ToDrawImage(const QImage& image, const std::string& name);
 
-}  // namespace merlux::app
+}  // namespace merlux

@@ -38,15 +38,15 @@ void BM_CompleteDocumentationToPdf(benchmark::State& state) {
     const std::vector<doc::PrintJob> plan = CompletePlan(m);
     const doc::PrintContext context = doc::MakePrintContext(m, "4.0.4");
     QTemporaryDir dir;
-    app::PrintTarget target;
-    target.kind = app::PrintTarget::Kind::PdfFolder;
+    PrintTarget target;
+    target.kind = PrintTarget::Kind::PdfFolder;
     target.folder = dir.path();
     int pages = 0;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         pages = 0;
-        for (const app::JobOutcome& o : app::RunPrintPlan(plan, context, target)) pages += o.pages;
+        for (const JobOutcome& o : RunPrintPlan(plan, context, target)) pages += o.pages;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["jobs"] = static_cast<double>(plan.size());

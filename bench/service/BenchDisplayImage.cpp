@@ -15,7 +15,7 @@ void BM_RenderFullPage(benchmark::State& state) {
     const service::PanelDisplay d = bench::FullPage();
     service::PanelColours c;
     for (auto _ : state) {
-        QImage image = app::RenderDisplayImage(d, c, c.unlocked, state.range(0) / 10.0);
+        QImage image = RenderDisplayImage(d, c, c.unlocked, state.range(0) / 10.0);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

@@ -90,16 +90,16 @@ int Run(const std::vector<std::string>& args) {
             std::cerr << "merlux-cli print: Logo " << *logo
                       << " ist nicht lesbar und wird weggelassen\n";
         }
-        context.logo = app::ToDrawImage(image, "logo");
+        context.logo = ToDrawImage(image, "logo");
     }
 
-    app::PrintTarget target;
+    PrintTarget target;
     target.monochrome = s.monochrome;
     if (output) {
         if (!QDir().mkpath(QString::fromStdString(*output))) {
             return RefusedError(kName, "der Ordner " + *output + " kann nicht angelegt werden");
         }
-        target.kind = app::PrintTarget::Kind::PdfFolder;
+        target.kind = PrintTarget::Kind::PdfFolder;
         target.folder = QString::fromStdString(*output);
     } else {
         target.printerName = QString::fromStdString(*printer);
@@ -107,13 +107,13 @@ int Run(const std::vector<std::string>& args) {
     const std::vector<doc::PrintJob> plan = doc::BuildPrintPlan(s, m);
     if (plan.empty()) return RefusedError(kName, "nichts zu drucken");
     int failed = 0;
-    for (const app::JobOutcome& o : app::RunPrintPlan(plan, context, target)) {
+    for (const JobOutcome& o : RunPrintPlan(plan, context, target)) {
         if (o.ok) {
             std::cout << (o.file.isEmpty() ? o.title : o.file).toStdString() << ": " << o.pages
                       << (o.pages == 1 ? " Seite\n" : " Seiten\n");
         } else {
             ++failed;
-            std::cerr << "merlux-cli print: " << app::FailureMessage(o).toStdString() << "\n";
+            std::cerr << "merlux-cli print: " << FailureMessage(o).toStdString() << "\n";
         }
     }
     return failed == 0 ? kExitOk : kExitFailed;

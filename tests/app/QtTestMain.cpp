@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "app/Help.h"
 #include "app/MessageSink.h"
+#include "app/widgets/Help.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -12,24 +12,22 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "FakeSessionHost.h"
-#include "app/FrmOption.h"
-#include "app/Help.h"
 #include "app/LinkSession.h"
 #include "app/MessageSink.h"
-#include "app/SmallWindows.h"
-#include "app/TreeView.h"
 #include "app/WindowRegistry.h"
+#include "app/data/FrmAusgaenge.h"
+#include "app/data/FrmSV.h"
 #include "app/data/FrmStartwerte.h"
 #include "app/data/FrmVergleich.h"
-#include "app/data/LinkWindows.h"
 #include "app/data/SummerWindows.h"
 #include "app/data/TableWindows.h"
 #include "app/doc/DrawnWindows.h"
 #include "app/doc/FrmDrucken.h"
 #include "app/export/FrmExport.h"
 #include "app/export/FrmExportXML.h"
+#include "app/main/FrmInfo.h"
 #include "app/main/FrmMerlux.h"
+#include "app/main/FrmOption.h"
 #include "app/service/FrmEreignis.h"
 #include "app/service/FrmEreignisspeicherExpert.h"
 #include "app/service/FrmInspektion.h"
@@ -38,9 +36,12 @@
 #include "app/service/FrmMGAlarm.h"
 #include "app/service/FrmNetzwerk.h"
 #include "app/service/FrmProg.h"
+#include "app/widgets/Help.h"
+#include "app/widgets/TreeView.h"
 #include "base/LangText.h"
 #include "link/Telegram.h"
 #include "shell/Ribbon.h"
+#include "tests/app/FakeSessionHost.h"
 #include "tests/support/LangTextsGuard.h"
 
 namespace merlux {
@@ -202,7 +203,7 @@ TEST_F(WindowRegistryTest, EveryRibbonCommandOpensItsWindowOrRunsItsAction) {
     };
     const Case cases[] = {
         {cmd::kOpen, false, nullptr, Is<QFileDialog>, nullptr},
-        {cmd::kPrint, false, Is<app::FrmDrucken>, nullptr, nullptr},
+        {cmd::kPrint, false, Is<FrmDrucken>, nullptr, nullptr},
         {cmd::kPdf, false, nullptr, Is<QFileDialog>, nullptr},
         {cmd::kExport, false, Is<FrmExport>, nullptr, nullptr},
         {cmd::kXmlExport, false, Is<FrmExportXML>, nullptr, nullptr},
@@ -214,7 +215,7 @@ TEST_F(WindowRegistryTest, EveryRibbonCommandOpensItsWindowOrRunsItsAction) {
         {cmd::kTimeProgram, false, Is<FrmUebersichtZ>, nullptr, nullptr},
         {cmd::kSummerTime, false, Is<FrmSommerzeit>, nullptr, nullptr},
         {cmd::kInfoTexts, false, Is<FrmkTexte>, nullptr, nullptr},
-        {cmd::kPanelView, false, Is<app::FrmZentrale>, nullptr, nullptr},
+        {cmd::kPanelView, false, Is<FrmZentrale>, nullptr, nullptr},
         {cmd::kTexts, false, Is<FrmSteuerText>, nullptr, nullptr},
         {cmd::kIdentifiers, false, Is<FrmKennung>, nullptr, nullptr},
         {cmd::kErrorCodes, false, Is<FrmErrCodes>, nullptr, nullptr},
@@ -228,7 +229,7 @@ TEST_F(WindowRegistryTest, EveryRibbonCommandOpensItsWindowOrRunsItsAction) {
         {cmd::kLastFile, false, nullptr, nullptr, nullptr},  // the file again
         {cmd::kEventMemory, true, Is<FrmEreignis>, nullptr, nullptr},
         {cmd::kEventLog, true, Is<FrmInspektion>, nullptr, nullptr},
-        {cmd::kLineReadout, true, Is<app::FrmLinieAuslesen>, nullptr, nullptr},
+        {cmd::kLineReadout, true, Is<FrmLinieAuslesen>, nullptr, nullptr},
         {cmd::kAlarmCounters, true, Is<FrmMGAlarm>, nullptr, nullptr},
         {cmd::kProgData, true, Is<FrmProg>, nullptr, nullptr},
         {cmd::kExit, true, nullptr, nullptr, nullptr},  // the main window closes
