@@ -189,10 +189,12 @@ TEST_F(LangFixture, TrendPollsWhileOpenAndStopsOnce) {
     w->Answer(Telegram(0x10, 0x6F, {12, 5, 101, 0x00}));
     EXPECT_EQ(w->ValueLabel()->text(), "Ruhewert: -155");
     EXPECT_EQ(w->Chart()->Values().size(), 2u) << "101 is not drawn";
-    EXPECT_EQ(sent.size(), 3u);
+    // A temperature followed by another kind is a multi-sensor's pair: one turn, so the
+    // request sent after the temperature is the one outstanding.
+    EXPECT_EQ(sent.size(), 2u);
     w->close();  // deletes itself
-    ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(sent[3].bytes[9], 0xFF);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2].bytes[9], 0xFF);
     EXPECT_EQ(wanted, (std::vector<bool>{true, false}));
 }
 
