@@ -53,6 +53,8 @@ int Run(const std::vector<std::string>& args) {
             files.push_back(a);
         }
     }
+    // The command line takes --force off for every command; here it also means any size.
+    if (ForceOpen()) options.anySize = true;
     if (!yearText) return UsageError("--year is missing");
     const std::optional<int> year = ParseYear(*yearText);
     if (!year || *year < kSummerFirstYearMin || *year > kSummerFirstYearMax) {
